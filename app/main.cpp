@@ -1,0 +1,65 @@
+// Entry point: the command line chooses batch mode (--run) or the window.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/headless/batch_run.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: quorva --run PROGRAM.qvi [--output FILE.qvo] [--graphs DIR]\n"
+    "       quorva --help | --version\n"
+    "\n"
+    "Quorva is a mathematical workbench: programs in its line-oriented language\n"
+    "compute with reals, vectors, matrices and polynomials.\n"
+    "\n"
+    "  --run PROGRAM.qvi   run the program in batch mode and write its output to\n"
+    "                      standard output; readvalue answers come from standard\n"
+    "                      input, prompts and messages go to standard error\n"
+    "  --output FILE.qvo   also save the output as an output file (CR LF line ends)\n"
+    "  --graphs DIR        write each graph drawn as DIR/graph-N.png\n"
+    "  --help              show this text\n"
+    "  --version           show the version\n"
+    "\n"
+    "Exit status: 0 when the program completed without error, 1 for any other\n"
+    "report, 2 for wrong arguments or a program file that cannot be read.\n";
+
+int usageError(const char* reason) {
+  std::fprintf(stderr, "quorva: %s\n", reason);
+  std::fprintf(stderr, "Try 'quorva --help'.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BatchOptions options;
+  bool run = false;
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("quorva %s\n", QUORVA_VERSION);
+      return 0;
+    } else if (arg == "--run") {
+      if (!value(options.program)) return usageError("--run needs a program file");
+      run = true;
+    } else if (arg == "--output") {
+      if (!value(options.outputFile)) return usageError("--output needs a file name");
+    } else if (arg == "--graphs") {
+      if (!value(options.graphDir)) return usageError("--graphs needs a directory");
+    } else {
+      return usageError(("unknown argument: " + arg).c_str());
+    }
+  }
+  if (!run) return usageError("no program given (use --run PROGRAM.qvi)");
+  return RunBatch(options, stdin, stdout, stderr);
+}

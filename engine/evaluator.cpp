@@ -1,0 +1,395 @@
+// Expression evaluator: recursive descent over the text, computing as it goes.
+//
+// bexpression      -> Expression { ("and" | "or" | "||" | "&&") Expression } [ compare Expression ]
+//                     (and/or chain to the right; a comparison ends the level)
+// Expression       -> SimpleExpression { ("+" | "-") SimpleExpression }
+// SimpleExpression -> Term { ("*" | "/") Term }
+// Term             -> SignedFactor { "^" SignedFactor }   powers associate to the left: 2^3^2 is 64
+// SignedFactor     -> "-" Factor | Factor                 unary minus binds tighter: -2^2 is 4
+// Factor           -> number | "(" bexpression ")" | function | "poly(" | "call(" | "dpoly(" | name
+#include "engine/evaluator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/functions.h"
+#include "engine/limits.h"
+#include "engine/run_state.h"
+#include "engine/runner.h"
+#include "engine/variable_store.h"
+
+namespace {
+
+int totalFactorDepth = 0;  // over all evaluations in progress
+
+struct Scanner {
+  const char* text;
+  int len;
+  int pos;
+  char ch;
+  int depth;
+  bool aborted;  // a nesting limit was hit: no further errors are raised
+
+  // The raw character k places after the current position (0 past the end).
+  char raw(int k) const {
+    long p = static_cast<long>(pos) + k;
+    return (p >= 0 && p <= len) ? text[p] : '\0';
+  }
+  void error(unsigned n) {
+    if (aborted) return;
+    errnum = n;
+    errline = execline;
+    errpos = static_cast<unsigned>(pos < 0 ? 0 : pos);
+  }
+};
+
+// Advance one character, then over blanks.
+void NextCh(Scanner& s) {
+  do {
+    if (s.pos <= s.len) s.pos++;
+    s.ch = s.pos > s.len ? '\0' : s.text[s.pos];
+  } while (s.ch == ' ');
+}
+
+bool isnum(char c) { return c >= '0' && c <= '9'; }
+bool isNameChar(char c) { return (c >= 'a' && c <= 'z') || isnum(c) || c == '_'; }
+
+double bexpression(Scanner& s);
+double Expression(Scanner& s);
+double Factor(Scanner& s);
+
+// Candidate functions by first letter, each list in table order.
+struct FunctionIndex {
+  signed char first[26][kFunctionCount + 1];
+  FunctionIndex() {
+    for (auto& row : first) row[0] = -1;
+    int count[26] = {};
+    for (int i = 0; i < kFunctionCount; i++) {
+      int c = Standardfunctionnames[i][0] - 'a';
+      first[c][count[c]++] = static_cast<signed char>(i);
+      first[c][count[c]] = -1;
+    }
+  }
+};
+const FunctionIndex functionIndex;
+
+int matchFunction(const Scanner& s) {
+  if (s.ch < 'a' || s.ch > 'z') return -1;
+  for (const signed char* i = functionIndex.first[s.ch - 'a']; *i >= 0; i++) {
+    const char* name = Standardfunctionnames[static_cast<int>(*i)];
+    if (std::strncmp(s.text + s.pos, name, std::strlen(name)) == 0) return *i;
+  }
+  return -1;
+}
+
+// Decimal conversion of a scanned number text: the longest valid prefix counts.
+double convertNumber(const char* buf, int n) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(buf, buf + n, v);
+  if (ec == std::errc::result_out_of_range) {
+    bool negExp = std::strstr(buf, "e-") || std::strstr(buf, "E-");
+    return negExp ? 0.0 : HUGE_VAL;
+  }
+  if (ec != std::errc()) return 0;
+  return v;
+}
+
+double number(Scanner& s) {
+  char buf[kMaxNumberText + 1];
+  int n = 0;
+  int p = s.pos;
+  auto take = [&](char c) {
+    if (n < kMaxNumberText) {
+      buf[n++] = c;
+      return true;
+    }
+    return false;
+  };
+  take(s.text[p++]);
+  while (isnum(s.text[p]) && take(s.text[p])) p++;
+  if (s.text[p] == '.' && take('.')) {
+    p++;
+    while (isnum(s.text[p]) && take(s.text[p])) p++;
+  }
+  if ((s.text[p] == 'E' || s.text[p] == 'e') && take(s.text[p])) {
+    p++;
+    while (s.text[p] == ' ') p++;
+    // The character after the exponent mark is taken unchecked (normally the sign).
+    if (s.text[p] != '\0' && take(s.text[p])) p++;
+    while (isnum(s.text[p]) && take(s.text[p])) p++;
+  }
+  buf[n] = '\0';
+  s.pos = p - 1;
+  NextCh(s);
+  return convertNumber(buf, n);
+}
+
+// Name of poly(, dpoly( and call(: the first character whatever it is, then a-z, 0-9, _.
+std::string operandName(Scanner& s) {
+  std::string name;
+  if (s.ch != '\0') {
+    name.push_back(s.ch);
+    NextCh(s);
+  }
+  while (isNameChar(s.ch)) {
+    if (static_cast<int>(name.size()) < kMaxNameLength) name.push_back(s.ch);
+    NextCh(s);
+  }
+  return name;
+}
+
+// poly(P, x) and dpoly(P, x): Horner's rule over the first rsize values.
+double polyFactor(Scanner& s, int skip, bool derivative) {
+  for (int i = 0; i < skip; i++) NextCh(s);
+  std::string name = operandName(s);
+  NextCh(s);
+  double x = Expression(s);
+  double sum = 0;
+  VarStruct* v = LookupVar(name);
+  if (!v) {
+    s.error(6);
+  } else if (derivative) {
+    for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
+  } else {
+    for (unsigned k = v->rsize; k >= 1; k--) sum = v->val[k - 1] + sum * x;
+  }
+  NextCh(s);
+  return sum;
+}
+
+double callFactor(Scanner& s) {
+  for (int i = 0; i < 5; i++) NextCh(s);
+  std::string label = operandName(s);
+  NextCh(s);
+  RunSubroutine(label.c_str());
+  double v = Expression(s);
+  NextCh(s);
+  return v;
+}
+
+double nameFactor(Scanner& s) {
+  int start = s.pos;
+  std::string name;
+  while (isNameChar(s.ch)) {
+    if (static_cast<int>(name.size()) < kMaxNameLength) name.push_back(s.ch);
+    NextCh(s);
+  }
+  if (s.ch == '[') {
+    NextCh(s);
+    double row = Expression(s);
+    double col = 1;
+    if (s.ch != ']')
+      s.error(4);
+    else
+      NextCh(s);
+    if (s.ch == '[') {
+      NextCh(s);
+      col = Expression(s);
+      if (s.ch == ']')
+        NextCh(s);
+      else
+        s.error(4);
+    }
+    VarStruct* v = LookupVar(name);
+    if (!v) {
+      s.error(6);
+      return 0;
+    }
+    return GetMat(v, TruncIndex(std::floor(row)), TruncIndex(std::floor(col)));
+  }
+  double value = 0;
+  if (GetSimpleVar(name, value)) return value;
+  // Not a variable: back to the start of the name, which then cannot start a factor.
+  s.pos = start;
+  s.ch = s.text[start];
+  s.error(1);
+  return 0;
+}
+
+struct DepthGuard {
+  Scanner& s;
+  bool ok;
+  explicit DepthGuard(Scanner& sc) : s(sc) {
+    ++s.depth;
+    ++totalFactorDepth;
+    ok = !s.aborted && s.depth <= kMaxExprNesting && totalFactorDepth <= kMaxTotalFactorNesting;
+    if (!ok && !s.aborted) {
+      s.error(kErrExprNesting);
+      s.aborted = true;
+      s.pos = s.len + 1;
+      s.ch = '\0';
+    }
+  }
+  ~DepthGuard() {
+    --s.depth;
+    --totalFactorDepth;
+  }
+};
+
+double Factor(Scanner& s) {
+  DepthGuard guard(s);
+  if (!guard.ok) return 0;
+  if (isnum(s.ch) || s.ch == '.') return number(s);
+  if (s.ch == '(') {
+    NextCh(s);
+    double v = bexpression(s);
+    if (s.ch == ')')
+      NextCh(s);
+    else
+      s.error(3);
+    return v;
+  }
+  if (s.ch == '\0') {
+    s.error(1);
+    return 0;
+  }
+  int f = matchFunction(s);
+  if (f >= 0) {
+    for (std::size_t i = std::strlen(Standardfunctionnames[f]); i > 0; i--) NextCh(s);
+    if (!IsTwoArgumentFunction(f)) return CallFunction(f, Factor(s), 0);
+    NextCh(s);  // over "(", not tested
+    double a = Expression(s);
+    NextCh(s);  // over ","
+    double b = Expression(s);
+    NextCh(s);  // over ")"
+    return CallFunction(f, a, b);
+  }
+  const char* at = s.text + s.pos;
+  if (std::strncmp(at, "poly(", 5) == 0) return polyFactor(s, 5, false);
+  if (std::strncmp(at, "call(", 5) == 0) return callFactor(s);
+  if (std::strncmp(at, "dpoly(", 6) == 0) return polyFactor(s, 6, true);
+  if (s.ch >= 'a' && s.ch <= 'z') return nameFactor(s);
+  s.error(1);
+  return 0;
+}
+
+double SignedFactor(Scanner& s) {
+  if (s.ch == '-') {
+    NextCh(s);
+    return -Factor(s);
+  }
+  return Factor(s);
+}
+
+double Term(Scanner& s) {
+  double f = SignedFactor(s);
+  while (s.ch == '^') {
+    NextCh(s);
+    f = std::pow(f, SignedFactor(s));
+  }
+  return f;
+}
+
+double SimpleExpression(Scanner& s) {
+  double t = Term(s);
+  while (s.ch == '*' || s.ch == '/') {
+    char op = s.ch;
+    NextCh(s);
+    double u = Term(s);
+    t = op == '*' ? t * u : t / u;
+  }
+  return t;
+}
+
+double Expression(Scanner& s) {
+  double v = SimpleExpression(s);
+  while (s.ch == '+' || s.ch == '-') {
+    char op = s.ch;
+    NextCh(s);
+    double u = SimpleExpression(s);
+    v = op == '+' ? v + u : v - u;
+  }
+  return v;
+}
+
+double bexpression(Scanner& s) {
+  // a op1 (b op2 (c ...)) folded as it is read: each "a and" / "a or" maps
+  // the truth of the rest to constant 0, constant 1 or itself.
+  enum { Identity, Zero, One } chain = Identity;
+  bool chained = false;
+  double v = Expression(s);
+  for (;;) {
+    bool isAnd = s.ch == 'a' && s.raw(1) == 'n' && s.raw(2) == 'd';
+    bool isOr = (s.ch == 'o' && s.raw(1) == 'r') || (s.ch == '|' && s.raw(1) == '|');
+    bool isAmp = s.ch == '&' && s.raw(1) == '&';
+    if (isAnd || isOr || isAmp) {
+      for (int i = isAnd ? 3 : 2; i > 0; i--) NextCh(s);
+      if (chain == Identity) {
+        if (isOr)
+          chain = v != 0 ? One : Identity;
+        else
+          chain = v != 0 ? Identity : Zero;
+      }
+      chained = true;
+      v = Expression(s);
+      continue;
+    }
+    if (s.ch == '>' || s.ch == '<' || s.ch == '=' || s.ch == '!') {
+      char op = s.ch;
+      NextCh(s);
+      if (s.ch == '=') {
+        NextCh(s);
+        if (op == '>') op = 'G';       // >=
+        else if (op == '<') op = 'L';  // <=
+      }
+      if (s.ch == '>') {
+        NextCh(s);
+        op = '!';
+      }
+      double e2 = Expression(s);
+      bool r = false;
+      switch (op) {
+        case '=': r = v == e2; break;
+        case '!': r = v != e2; break;
+        case '<': r = v < e2; break;
+        case 'L': r = v <= e2; break;
+        case '>': r = v > e2; break;
+        case 'G': r = v >= e2; break;
+        default: break;
+      }
+      v = r ? 1 : 0;
+    }
+    break;
+  }
+  if (!chained) return v;
+  if (chain == Zero) return 0;
+  if (chain == One) return 1;
+  return v != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void Evaluate(const char* text, double& value) {
+  if (!text) text = "";
+  std::size_t n = std::strlen(text);
+  Scanner s{text, n > 0x3fffffff ? 0x3fffffff : static_cast<int>(n), -1, '\0', 0, false};
+  if (text[0] == '+') s.pos = 0;  // a leading plus sign is skipped
+  NextCh(s);
+  value = bexpression(s);
+  if (s.ch != '\0') s.error(1);
+}
+
+int strpos(const char* text, const char* sub) {
+  const char* p = std::strstr(text, sub);
+  return p ? static_cast<int>(p - text) : -1;
+}
+
+void strlcopy(char* dst, const char* src, int n) {
+  std::memcpy(dst, src, static_cast<std::size_t>(n));
+  dst[n] = '\0';
+}
+
+void IEvaluate(const char* text, double& value) {
+  int cut = strpos(text, "goto");
+  if (cut < 0) cut = strpos(text, "then");
+  if (cut < 0) cut = strpos(text, "to");
+  if (cut < 0) cut = strpos(text, ";");
+  if (cut < 0) {
+    Evaluate(text, value);
+    return;
+  }
+  std::string part(text, static_cast<std::size_t>(cut));
+  Evaluate(part.c_str(), value);
+}

@@ -1,0 +1,335 @@
+// Built-in function library: the 51 functions of the expression language.
+#include "engine/functions.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/run_state.h"
+
+// ORDER: searched by index, so a name stands before any shorter name that begins it.
+const char Standardfunctionnames[kFunctionCount][kFunctionNameSize] = {
+    "abs",    "pow",   "fabs",   "bessj0",   "bessj1",   "bessy0", "bessy1", "gammln", "gammp",
+    "gammq",  "sqrt",  "sqr",    "sec",      "cosec",    "cot",    "sinh",   "cosh",   "tanh",
+    "sin",    "cos",   "asinh",  "acosh",    "tan",      "atanh",  "atan",   "asin",   "acosec",
+    "acos",   "asec",  "acot",   "h",        "ln",       "log10",  "exp",    "fact",   "random",
+    "degtorad", "radtodeg", "cube", "ten",   "erfc",     "erf",    "gamma",  "ndist",  "beta",
+    "perm",   "comb",  "binom",  "pdist",    "int",      "log"};
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+// The incomplete gamma series and fraction stop on a relative test; this bounds them.
+constexpr int kMaxGammaIterations = 100000;
+
+// Classic portable linear congruential generator giving 0 .. 32767, started at 1.
+std::uint32_t randomState = 1;
+int nextRandom() {
+  randomState = randomState * 1103515245u + 12345u;
+  return static_cast<int>((randomState / 65536u) % 32768u);
+}
+
+// A double truncated towards zero to a 16-bit integer (clamped; NaN gives 0).
+int toInt16(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 32767.0) return 32767;
+  if (x <= -32768.0) return -32768;
+  return static_cast<int>(x);
+}
+
+double gammln(double x) {
+  static const double cof[6] = {76.18009173,   -86.50532033,   24.01409822,
+                                -1.231739516, 0.00120858003, -0.00000536382};
+  double y = x - 1.0;
+  double tmp = y + 5.5;
+  tmp -= (y + 0.5) * std::log(tmp);
+  double ser = 1.0;
+  for (double c : cof) {
+    y += 1.0;
+    ser += c / y;
+  }
+  return -tmp + std::log(2.50662827465 * ser);
+}
+
+double gammaFunction(double x) {
+  if (x >= 0) return std::exp(gammln(x));
+  double k = std::floor(-x);
+  double g = std::exp(gammln(x + k + 1));
+  // Once g is 0 or not finite, further divisions cannot bring it back.
+  for (double i = 0; i <= k && g != 0 && std::isfinite(g); i += 1) g /= (x + i);
+  return g;
+}
+
+double fact(double x) {
+  int n = toInt16(std::floor(x));
+  if (n <= 0) return 1;
+  if (n <= 31) {
+    double p = 1;
+    for (int i = 2; i <= n; i++) p *= i;
+    return p;
+  }
+  return gammaFunction(n + 1.0);
+}
+
+// Series of the incomplete gamma function, used when a + 1 > x.
+double gammaSeries(double a, double x) {
+  if (x < 0) {
+    // The error line is set; the position stays as the evaluator left it.
+    errnum = 2;
+    errline = execline;
+    return 0;
+  }
+  if (x == 0) return 0;
+  double g = gammln(a);
+  double ap = a;
+  double sum = 1.0 / a;
+  double del = sum;
+  for (int n = 0; n < kMaxGammaIterations; n++) {
+    ap += 1;
+    del *= x / ap;
+    sum += del;
+    if (std::fabs(del) < std::fabs(sum) * 1e-7) break;
+  }
+  return sum * std::exp(-x + a * std::log(x) - g);
+}
+
+// Continued fraction of the incomplete gamma function, used otherwise.
+double gammaFraction(double a, double x) {
+  double g = gammln(a);
+  double gold = 0, fac = 1, b1 = 1, b0 = 0, a0 = 1, a1 = x, g1 = 0;
+  for (int n = 1; n <= kMaxGammaIterations; n++) {
+    double ana = n - a;
+    a0 = (a1 + a0 * ana) * fac;
+    b0 = (b1 + b0 * ana) * fac;
+    double anf = n * fac;
+    a1 = x * a0 + anf * a1;
+    b1 = x * b0 + anf * b1;
+    if (a1 > 0) {
+      fac = 1.0 / a1;
+      g1 = b1 * fac;
+      if (std::fabs((g1 - gold) / g1) < 1e-7) break;
+      gold = g1;
+    }
+  }
+  return std::exp(-x + a * std::log(x) - g) * g1;
+}
+
+double gammp(double a, double x) {
+  if (a + 1 > x) return gammaSeries(a, x);
+  return 1 - gammaFraction(a, x);
+}
+
+double gammq(double a, double x) {
+  if (a + 1 > x) return 1 - gammaSeries(a, x);
+  return gammaFraction(a, x);
+}
+
+double errorFunction(double x) {
+  double z = std::fabs(x);
+  double t = 1.0 / (1.0 + 0.5 * z);
+  double u =
+      t * std::exp(-z * z - 1.26551223 +
+                   t * (1.00002368 +
+                        t * (0.37409196 +
+                             t * (0.09678418 +
+                                  t * (-0.18628806 +
+                                       t * (0.27886807 +
+                                            t * (-1.13520398 +
+                                                 t * (1.48851587 +
+                                                      t * (-0.82215223 + t * 0.17087277)))))))));
+  return x >= 0 ? 1 - u : u - 1;
+}
+
+double bessj0(double x) {
+  double ax = std::fabs(x);
+  if (ax < 8.0) {
+    double y = x * x;
+    double p1 = 57568490574.0 +
+                y * (-13362590354.0 +
+                     y * (651619640.7 + y * (-11214424.18 + y * (77392.33017 + y * (-184.9052456)))));
+    double p2 = 57568490411.0 +
+                y * (1029532985.0 + y * (9494680.718 + y * (59272.64853 + y * (267.8532712 + y))));
+    return p1 / p2;
+  }
+  double z = 8.0 / ax, w = z * z, xx = ax - 0.785398164;
+  double a = 1.0 + w * (-0.001098628627 +
+                        w * (0.00002734510407 + w * (-0.000002073370639 + w * 0.0000002093887211)));
+  double b = -0.01562499995 +
+             w * (0.0001430488765 +
+                  w * (-0.000006911147651 + w * (0.0000007621095161 - w * 0.0000000934935152)));
+  return std::sqrt(0.636619772 / ax) * (std::cos(xx) * a - z * std::sin(xx) * b);
+}
+
+// The asymptotic factors shared by J1 and Y1.
+void bessel1Asymptotic(double w, double& a, double& b) {
+  a = 1.0 + w * (0.00183105 +
+                 w * (-0.00003516396496 + w * (0.000002457520174 + w * (-0.000000240337019))));
+  b = 0.04687499995 +
+      w * (-0.0002002690873 +
+           w * (0.000008449199096 + w * (-0.00000088228987 + w * 0.000000105787412)));
+}
+
+double bessj1(double x) {
+  double ax = std::fabs(x);
+  if (ax < 8.0) {
+    double y = x * x;
+    double p1 = x * (72362614232.0 +
+                     y * (-7895059235.0 +
+                          y * (242396853.1 + y * (-2972611.439 + y * (15704.4826 + y * (-30.16036606))))));
+    double p2 = 144725228442.0 +
+                y * (2300535178.0 + y * (18583304.74 + y * (99447.43394 + y * (376.9991397 + y))));
+    return p1 / p2;
+  }
+  double z = 8.0 / ax, w = z * z, xx = ax - 2.356194491, a, b;
+  bessel1Asymptotic(w, a, b);
+  double r = std::sqrt(0.636619772 / ax) * (std::cos(xx) * a - z * std::sin(xx) * b);
+  return x < 0 ? -r : r;
+}
+
+double bessy0(double x) {
+  if (x < 8.0) {
+    double y = x * x;
+    double p1 = -2957821389.0 +
+                y * (7062834065.0 +
+                     y * (-512359803.6 + y * (10879881.29 + y * (-86327.92757 + y * 228.4622733))));
+    double p2 = 40076544269.0 +
+                y * (745249964.8 + y * (7189466.438 + y * (47447.2647 + y * (226.1030244 + y))));
+    return p1 / p2 + 0.636619772 * bessj0(x) * std::log(x);
+  }
+  double z = 8.0 / x, w = z * z, xx = x - 0.785398164;
+  double a = 1.0 + w * (-0.001098628627 +
+                        w * (0.00002734510407 + w * (-0.000002073370639 + w * 0.0000002093887211)));
+  double b = -0.01562499995 +
+             w * (0.0001430488765 +
+                  w * (-0.000006911147651 + w * (0.0000007621095161 + w * (-0.0000000934945152))));
+  return std::sqrt(0.636619772 / x) * (std::sin(xx) * a + z * std::cos(xx) * b);
+}
+
+double bessy1(double x) {
+  if (x < 8.0) {
+    double y = x * x;
+    double p1 = x * (-4900604943000.0 +
+                     y * (1275274390000.0 +
+                          y * (-51534381390.0 +
+                               y * (734926455.1 + y * (-4237922.726 + y * 8511.937935)))));
+    double p2 = 24995805700000.0 +
+                y * (424441966400.0 +
+                     y * (3733650367.0 + y * (22459040.02 + y * (102042.605 + y * (354.9632885 + y)))));
+    return p1 / p2 + 0.636619772 * (bessj1(x) * std::log(x) - 1.0 / x);
+  }
+  double z = 8.0 / x, w = z * z, xx = x - 2.356194491, a, b;
+  bessel1Asymptotic(w, a, b);
+  return std::sqrt(0.636619772 / x) * (std::sin(xx) * a + z * std::cos(xx) * b);
+}
+
+// Standard normal distribution by Simpson's rule over 4000 intervals.
+double ndist(double x) {
+  double a, b;
+  if (x > 0) {
+    a = 0;
+    b = std::fmin(x, 10.0);
+  } else {
+    a = std::fmax(x, -10.0);
+    b = 0;
+  }
+  if (std::isnan(x)) a = b = x;
+  const double s = 2.0 / std::sqrt(6.283185307179586);
+  const int n = 4000;
+  double h = (b - a) / n;
+  double sum = 0;
+  for (int i = 0; i <= n; i++) {
+    double t = a + i * h;
+    double w = (i == 0 || i == n) ? s / 2 : (i % 2 == 1 ? 2 * s : s);
+    sum += w * std::exp(-t * t / 2);
+  }
+  double integral = sum * h / 3;
+  return x > 0 ? 0.5 + integral : 0.5 - integral;
+}
+
+double pdist(double a, double b) {
+  double sum = 0;
+  double last = std::floor(b);
+  double ea = std::exp(-a);
+  for (double i = 0; i <= last; i += 1) {
+    double term = std::pow(a, i) / fact(i) * ea;
+    sum += term;
+    // Past the mean the terms only shrink; a zero term or a NaN sum cannot change any more.
+    if ((term == 0 && i > a) || std::isnan(sum)) break;
+  }
+  return sum;
+}
+
+}  // namespace
+
+bool IsTwoArgumentFunction(int index) {
+  switch (index) {
+    case 1: case 8: case 9: case 44: case 45: case 46: case 47: case 48:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ResetRandom() { randomState = 1; }
+
+double CallFunction(int index, double a, double b) {
+  const double x = a;
+  switch (index) {
+    case 0: return std::fabs(x);
+    case 1: return std::pow(a, b);
+    case 2: return std::fabs(x);
+    case 3: return bessj0(x);
+    case 4: return bessj1(x);
+    case 5: return bessy0(x);
+    case 6: return bessy1(x);
+    case 7: return gammln(x);
+    case 8: return gammp(a, b);
+    case 9: return gammq(a, b);
+    case 10: return std::sqrt(x);
+    case 11: return x * x;
+    case 12: return 1 / std::cos(x);
+    case 13: return 1 / std::sin(x);
+    case 14: return std::cos(x) / std::sin(x);
+    case 15: return (std::exp(x) - std::exp(-x)) / 2;
+    case 16: return (std::exp(x) + std::exp(-x)) / 2;
+    case 17: return (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x));
+    case 18: return std::sin(x);
+    case 19: return std::cos(x);
+    case 20: return std::log(x + std::sqrt(x * x + 1));
+    case 21: return std::log(x + std::sqrt(x * x - 1));
+    case 22: return std::sin(x) / std::cos(x);
+    case 23: return std::log((1 + x) / (1 - x)) / 2;
+    case 24: return std::atan(x);
+    case 25: return std::asin(x);
+    case 26: return std::asin(1 / x);
+    case 27: return std::acos(x);
+    case 28: return std::acos(1 / x);
+    case 29: return kHalfPi - std::atan(x);
+    case 30: return x > 0 ? 1 : 0;
+    case 31: return std::log(x);
+    case 32: return std::log(x) / std::log(10.0);
+    case 33: return std::exp(x);
+    case 34: return fact(x);
+    case 35: {
+      int n = toInt16(x);
+      int r = nextRandom();
+      return static_cast<double>(static_cast<std::int32_t>(n * r) / 32768);
+    }
+    case 36: return x * kPi / 180;
+    case 37: return x * 180 / kPi;
+    case 38: return (x * x) * x;
+    case 39: return std::exp(std::log(10.0) * x);
+    case 40: return 1 - errorFunction(x);
+    case 41: return errorFunction(x);
+    case 42: return gammaFunction(x);
+    case 43: return ndist(x);
+    case 44: return gammaFunction(a) * gammaFunction(b) / gammaFunction(a + b);
+    case 45: return fact(std::floor(a)) / fact(std::floor(a - b));
+    case 46:
+    case 47: return fact(std::floor(a)) / fact(std::floor(b)) / fact(std::floor(a - b));
+    case 48: return pdist(a, b);
+    case 49: return std::floor(x);
+    case 50: return std::log(x);
+    default: return 0;
+  }
+}

@@ -1,0 +1,62 @@
+// Everything the engine asks of the outside world. The window and the batch
+// mode each implement it; statements never ask which one they run under.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class MessageIcon { Information, Warning, Error, Question };
+
+// A colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, Null };
+
+// Drawing surface of a graph: the client area of the window, or an
+// off-screen picture in batch mode. Coordinates are device pixels, origin at
+// the top left.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual int clientWidth() const = 0;
+  virtual int clientHeight() const = 0;
+  // Average character width and height (plus external leading) of the default font.
+  virtual int textWidth() const = 0;
+  virtual int textHeight() const = 0;
+  virtual void clear(Rgb colour) = 0;
+  virtual void setPen(Rgb colour, PenStyle style, int width) = 0;
+  virtual void setBrush(Rgb colour, bool hollow) = 0;
+  virtual void setTextColour(Rgb colour) = 0;
+  virtual void moveTo(int x, int y) = 0;
+  virtual void lineTo(int x, int y) = 0;
+  virtual void rectangle(int left, int top, int right, int bottom) = 0;
+  virtual void ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void setPixel(int x, int y, Rgb colour) = 0;
+  // Text with its top-left corner at (x, y); vertical draws it turned 90 degrees
+  // counter-clockwise, reading upwards.
+  virtual void text(int x, int y, const std::string& s, bool vertical = false) = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Asks for a value with the prompt; false when the user cancelled.
+  virtual bool readValue(const std::string& prompt, std::string& answer) = 0;
+  // Shows the pause dialog; false when the user chose to stop the program.
+  virtual bool pauseProgram() = 0;
+  virtual void messageBox(const std::string& caption, const std::string& text,
+                          MessageIcon icon) = 0;
+  virtual void beep() = 0;
+  // The output buffer has become the shown buffer: show it now.
+  virtual void showOutput() = 0;
+  // A buffer was replaced or cleared: repaint (erasing the background when asked).
+  virtual void bufferChanged(bool erase) = 0;
+  // The canvas a graph draws on, prepared for a new graph.
+  virtual Canvas& beginGraph() = 0;
+  // Waits until the user signals that the graph has been seen.
+  virtual void graphWait() = 0;
+};
+
+// The host in use. Until one is set, a silent host answers every request.
+Host& host();
+void SetHost(Host* h);

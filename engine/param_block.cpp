@@ -1,0 +1,45 @@
+// Statement parameter blocks: the line cursor over the lines after a statement.
+#include "engine/param_block.h"
+
+#include <cstring>
+
+#include "engine/line_scan.h"
+#include "engine/run_state.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+
+bool MoveOn() {
+  if (etextstruct && etextstruct->nextline) {
+    etextstruct = etextstruct->nextline;
+    etext = etextstruct->text.c_str();
+    execline = etextstruct->linenum;
+    return true;
+  }
+  // At the last line nothing moves; the empty text fails every key test.
+  if (etext) etext += std::strlen(etext);
+  return false;
+}
+
+bool MoveBack() {
+  if (etextstruct && etextstruct->prevline) {
+    etextstruct = etextstruct->prevline;
+    etext = etextstruct->text.c_str();
+    execline = etextstruct->linenum;
+    return true;
+  }
+  return false;
+}
+
+int hasfirst(const char* text, const char* key) {
+  if (firstpart(text, key)) return 1;
+  RaiseError(14);
+  return 0;
+}
+
+double GetSetting(const char* name, double defaultValue) {
+  ErrorState before = SaveErrorState();
+  double value = 0;
+  if (GetSimpleVar(name, value)) return value;
+  RestoreErrorState(before);
+  return defaultValue;
+}

@@ -1,0 +1,247 @@
+// Program runner: RunGo, the line loop, DoOne's dispatch and the run report.
+#include "engine/runner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/dispatch.h"
+#include "engine/evaluator.h"
+#include "engine/line_scan.h"
+#include "engine/limits.h"
+#include "engine/messages.h"
+#include "engine/run_state.h"
+#include "engine/statements.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+
+TextStruct* etextstruct = nullptr;
+const char* etext = "";
+unsigned execline = 0;
+int done = 0;
+unsigned errnum = 0;
+unsigned errline = 0;
+unsigned errpos = 0;
+int dostop = 0;
+
+namespace {
+
+int callDepth = 0;
+bool returnMet = false;  // DoCall stopped because a return line is next
+
+bool beginsWithReturn(const TextStruct* line) {
+  const char* t = line->text.c_str();
+  SkipSpaces(&t);
+  return firstpart(t, "return") != 0;
+}
+
+}  // namespace
+
+void RunGo() {
+  ResetPrompt();
+  dostop = 0;
+  keepoutput = 1;
+  execline = 0;
+  errnum = 0;
+  errpos = 0;
+  errline = 0;
+  ClearWin(OutStatus, 0);
+
+  // The start line: on the first line leading blanks are allowed, elsewhere
+  // "start" must begin the line.
+  TextStruct* start = InStatus.firstline;
+  for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
+    const char* t = line->text.c_str();
+    if (line == InStatus.firstline) SkipSpaces(&t);
+    if (firstpart(t, "start")) {
+      start = line;
+      break;
+    }
+  }
+  etextstruct = start;
+  callDepth = 0;
+  returnMet = false;
+  if (etextstruct) DoCall();
+
+  if (dostop) {
+    errnum = 11;
+    errline = execline;
+  }
+  if (errnum == 0 && returnMet && etextstruct) {
+    // A subroutine's return reached without a call.
+    errnum = 10;
+    errline = etextstruct->linenum;
+  }
+  if (!etextstruct && errnum == 0) {
+    errnum = 7;
+    errline = 0;
+  }
+  keepoutput = 1;
+  WError();
+  OutStatus.ntopline = 1;
+  OutStatus.ncurline = 1;
+  OutStatus.curline = OutStatus.firstline;
+}
+
+void DoCall() {
+  for (;;) {
+    DoOne();
+    if (etextstruct) etextstruct = etextstruct->nextline;
+    returnMet = etextstruct && beginsWithReturn(etextstruct);
+    if (!etextstruct || errnum != 0 || returnMet || dostop) break;
+  }
+}
+
+void RunSubroutine(const char* labelName) {
+  TextStruct* savedLine = etextstruct;
+  const char* savedText = etext;
+  unsigned savedLineNumber = execline;
+  int savedDone = done;
+  TextStruct* label = FindLabel(labelName);
+  if (!label) {
+    RaiseError(9);
+    etextstruct = InStatus.firstline;
+    return;
+  }
+  if (callDepth >= kMaxCallDepth) {
+    RaiseError(kErrCallDepth);
+    return;
+  }
+  callDepth++;
+  etextstruct = label;
+  DoCall();
+  callDepth--;
+  returnMet = false;
+  etextstruct = savedLine;
+  etext = savedText;
+  // After a stop request the report names the line of the pause.
+  if (!dostop) execline = savedLineNumber;
+  done = savedDone;
+}
+
+void DoOne() {
+  const char* t = etextstruct->text.c_str();
+  SkipSpaces(&t);
+  etext = t;
+  execline = etextstruct->linenum;
+  done = 0;
+  if (firstpart(etext, "if")) {
+    if (!DoIf()) return;
+  }
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  for (int i = 0; i < kStatementCount; i++) {
+    const StatementEntry& s = kStatementTable[i];
+    switch (s.test) {
+      case StatementTest::Prefix:
+        if (!firstpart(etext, s.prefix)) continue;
+        s.handler();
+        return;
+      case StatementTest::Equal:
+        if (std::strcmp(etext, s.prefix) != 0) continue;
+        s.handler();
+        return;
+      case StatementTest::Empty:
+        if (*etext == '\0') done = 1;
+        continue;
+      case StatementTest::Dispatcher:
+        s.handler();
+        if (done) return;
+        continue;
+      case StatementTest::Assignment:
+        if (strpos(etext, "=") <= 0) continue;
+        s.handler();
+        return;
+    }
+  }
+  if (!done) RaiseError(8);
+}
+
+void DoAssign(const char* target, const char* valueText) {
+  double value = 0;
+  Evaluate(valueText, value);
+  if (errnum != 0) return;
+  std::string name = GetName(target);
+  const char* open = std::strchr(target, '[');
+  if (!open) {
+    SetSimpleVar(name, value);
+    return;
+  }
+  std::size_t cut = name.find('[');
+  if (cut != std::string::npos) name.resize(cut);
+
+  // The bracketed text, nested brackets counted; unclosed runs to the end.
+  auto bracketed = [](const char* p, const char** after) {
+    int level = 1;
+    const char* q = p + 1;
+    while (*q && level > 0) {
+      if (*q == '[') level++;
+      if (*q == ']' && --level == 0) break;
+      q++;
+    }
+    std::string inner(p + 1, static_cast<std::size_t>(q - p - 1));
+    *after = *q ? q + 1 : q;
+    return inner;
+  };
+  const char* after = nullptr;
+  double r = 0, c = 1;
+  Evaluate(bracketed(open, &after).c_str(), r);
+  SkipSpaces(&after);
+  if (*after == '[') Evaluate(bracketed(after, &after).c_str(), c);
+  if (errnum != 0) return;
+  SetMatrix(name, TruncIndex(r), TruncIndex(c), value);
+}
+
+void DoAssignment() {
+  // The target ends at the first ":" or "=" after the first character;
+  // "=", ":=" and "==" all assign.
+  const char* p = etext + 1;
+  while (*p && *p != ':' && *p != '=') p++;
+  std::string target(etext, static_cast<std::size_t>(p - etext));
+  const char* value = *p ? p + 1 : p;
+  if (*value == '=') value++;
+  SkipSpaces(&value);
+  DoAssign(target.c_str(), value);
+  done = 1;
+}
+
+void DoPrint() {
+  done = 1;
+  const char* p = etext + 1;
+  double v = 0;
+  IEvaluate(p, v);
+  AppNum(OutStatus, v);
+  while (const char* semi = std::strchr(p, ';')) {
+    p = semi + 1;
+    IEvaluate(p, v);
+    MoreNum(OutStatus, v);
+  }
+}
+
+void DoPrintText() {
+  done = 1;
+  AppLine(OutStatus, etext + 1);
+}
+
+void DoComment() { done = 1; }
+
+void WError() {
+  if (errnum != 7)
+    AppLine(OutStatus, MessageString(1));
+  else
+    AppLine(OutStatus, "");
+  AppLine(OutStatus, ErrorMessage(errnum));
+  char buf[16];
+  if (errline != 0 && errnum != 7) {
+    AppLine(OutStatus, MessageString(2));
+    std::snprintf(buf, sizeof buf, "%6u", errline);
+    AppLine(OutStatus, buf);
+  }
+  if (errpos != 0) {
+    AppLine(OutStatus, MessageString(3));
+    std::snprintf(buf, sizeof buf, "%6u", errpos + 1);
+    AppLine(OutStatus, buf);
+  }
+}

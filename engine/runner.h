@@ -1,0 +1,16 @@
+// Program runner: runs the input buffer line by line and reports the outcome.
+#pragma once
+
+// Runs the program in InStatus; the outcome is in OutStatus.
+void RunGo();
+// Executes lines from the current line until the run must stop or a return line is next.
+void DoCall();
+// Executes the current line.
+void DoOne();
+// Assignment of the value text to a name, name[i] or name[i][j].
+void DoAssign(const char* target, const char* valueText);
+// Appends the report of the current error state to the output buffer.
+void WError();
+// Runs a subroutine from its label line, keeping the caller's line; used by
+// call and call(. Bounded nesting (error 39).
+void RunSubroutine(const char* labelName);

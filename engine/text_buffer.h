@@ -1,0 +1,55 @@
+// Text buffers: the program (input) and the results (output) as lists of lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One line of a buffer.
+struct TextStruct {
+  unsigned linenum = 1;         // position of the line, counting from 1
+  std::string text;             // the line's characters, no line end
+  TextStruct* nextline = nullptr;
+  TextStruct* prevline = nullptr;
+};
+
+// One buffer with its view state. Invariants: at least one line; lines are
+// numbered by position; ncurline is curline's number.
+struct WStatus {
+  unsigned numlines = 0;
+  unsigned ntopline = 1;
+  unsigned ncurline = 1;
+  int nindent = 0;
+  unsigned npos = 0;
+  unsigned maxlen = 0;
+  TextStruct* firstline = nullptr;
+  TextStruct* curline = nullptr;
+};
+
+extern WStatus InStatus;    // the program
+extern WStatus OutStatus;   // the results
+extern WStatus* WorkStatus; // whichever of the two is shown
+extern int keepoutput;      // 0 while output is discarded
+
+// Creates both buffers with one empty line each (idempotent).
+void InitBuffers();
+
+// Inserts a copy of text before the current line (unless output is discarded).
+void AppLine(WStatus& buffer, std::string_view text);
+// Appends text to the line before the current line (the last printed).
+void Moreto(WStatus& buffer, std::string_view text);
+void AppNum(WStatus& buffer, double value);
+void MoreNum(WStatus& buffer, double value);
+// Leaves one empty line; flag 1 on the input buffer inserts the new-input template.
+void ClearWin(WStatus& buffer, int flag);
+// Deletes the current line (empties it when it is the last).
+void DelLine(WStatus& buffer);
+// Appends the new-input template and puts the caret on its fourth line.
+void MakeInText(WStatus& buffer);
+
+// Writes value with "%28.20g" into buffer (at least kNumberBufferSize bytes).
+void pnum(char* buffer, double value);
+
+// Line number n of a buffer, or null.
+TextStruct* LineAt(const WStatus& buffer, unsigned n);
+// Renumbers from line `from` onwards and recounts numlines.
+void Renumber(WStatus& buffer);

@@ -1,0 +1,167 @@
+// Variable store: lookup, creation and element access with range checks.
+#include "engine/variable_store.h"
+
+#include <cmath>
+#include <climits>
+#include <cstring>
+
+#include "engine/run_state.h"
+
+VarStruct* firstvar = nullptr;
+
+namespace {
+
+VarStruct* newVar(const std::string& name) {
+  auto* v = new VarStruct;
+  std::size_t n = name.size() < static_cast<std::size_t>(kMaxNameLength) ? name.size()
+                                                                          : kMaxNameLength;
+  std::memcpy(v->name, name.data(), n);
+  v->name[n] = '\0';
+  v->nextvar = firstvar;
+  firstvar = v;
+  return v;
+}
+
+}  // namespace
+
+long TruncIndex(double value) {
+  if (std::isnan(value)) return LONG_MIN / 2;
+  if (value >= static_cast<double>(LONG_MAX / 2)) return LONG_MAX / 2;
+  if (value <= static_cast<double>(LONG_MIN / 2)) return LONG_MIN / 2;
+  return static_cast<long>(value);
+}
+
+std::string GetName(const char* text) {
+  std::string name;
+  if (!text) return name;
+  while (*text == ' ') text++;
+  while (*text && static_cast<int>(name.size()) < kMaxNameLength &&
+         !std::strchr(";: =,", *text))
+    name.push_back(*text++);
+  return name;
+}
+
+VarStruct* LookupVar(const std::string& name) {
+  // Names longer than a stored name can hold never match.
+  if (name.size() > static_cast<std::size_t>(kMaxNameLength)) return nullptr;
+  for (VarStruct* v = firstvar; v; v = v->nextvar)
+    if (std::strcmp(v->name, name.c_str()) == 0)
+      return v;
+  return nullptr;
+}
+
+VarStruct* FindVect(const std::string& name) {
+  VarStruct* v = LookupVar(name);
+  if (!v) RaiseError(6);
+  return v;
+}
+
+int GetSimpleVar(const std::string& name, double& value) {
+  VarStruct* v = LookupVar(name);
+  if (!v) {
+    value = 0;
+    RaiseError(6);
+    return 0;
+  }
+  value = v->val[0];
+  return 1;
+}
+
+void SetSimpleVar(const std::string& name, double value) {
+  VarStruct* v = LookupVar(name);
+  if (!v) {
+    v = newVar(name);
+    v->vtype = 1;
+    v->rsize = v->csize = 1;
+    v->val.assign(1, 0.0);
+  }
+  v->val[0] = value;
+}
+
+VarStruct* CreateMatrix(const std::string& name, long rows, long cols) {
+  if (rows < 1 || cols < 1 || rows > kMaxBlockValues || cols > kMaxBlockValues ||
+      rows * cols > kMaxBlockValues) {
+    RaiseError(31);
+    return nullptr;
+  }
+  VarStruct* v = LookupVar(name);
+  if (!v) v = newVar(name);
+  v->rsize = static_cast<unsigned>(rows);
+  v->csize = static_cast<unsigned>(cols);
+  v->vtype = 2;
+  v->val.assign(static_cast<std::size_t>(rows * cols), 0.0);
+  return v;
+}
+
+double GetVect(const VarStruct* v, long i) {
+  if (!v) return 0;
+  if (i < 1 || i > static_cast<long>(v->rsize)) {
+    RaiseError(13);
+    return 0;
+  }
+  return v->val[static_cast<std::size_t>(i - 1)];
+}
+
+void SetVect(VarStruct* v, long i, double value) {
+  if (!v) {
+    RaiseError(6);
+    return;
+  }
+  if (i < 1 || i > static_cast<long>(v->rsize)) {
+    RaiseError(13);
+    return;
+  }
+  v->val[static_cast<std::size_t>(i - 1)] = value;
+}
+
+double GetMat(const VarStruct* v, long r, long c) {
+  if (!v) return 0;
+  if (r < 1 || r > static_cast<long>(v->rsize) || c < 1 || c > static_cast<long>(v->csize)) {
+    RaiseError(13);
+    return 0;
+  }
+  return v->val[static_cast<std::size_t>((r - 1) * v->csize + (c - 1))];
+}
+
+void SetMat(VarStruct* v, long r, long c, double value) {
+  if (!v) return;
+  if (r < 1 || r > static_cast<long>(v->rsize) || c < 1 || c > static_cast<long>(v->csize)) {
+    RaiseError(13);
+    return;
+  }
+  v->val[static_cast<std::size_t>((r - 1) * v->csize + (c - 1))] = value;
+}
+
+int SetMatrix(const std::string& name, long r, long c, double value) {
+  VarStruct* v = LookupVar(name);
+  if (!v) {
+    RaiseError(13);
+    return 0;
+  }
+  SetMat(v, r, c, value);
+  return 1;
+}
+
+unsigned GetVBig(const VarStruct* v) {
+  unsigned big = 1;
+  if (!v) return big;
+  for (unsigned i = 1; i <= v->rsize; i++)
+    if (std::fabs(v->val[i - 1]) > 1e-6) big = i;
+  return big;
+}
+
+void InitVars() {
+  SetSimpleVar("pi", 3.141592653589793);
+  SetSimpleVar("e", 2.718281828459045);
+}
+
+void ClearVars() {
+  VarStruct* v = firstvar;
+  while (v) {
+    VarStruct* next = v->nextvar;
+    delete v;
+    v = next;
+  }
+  firstvar = nullptr;
+  InitVars();
+}

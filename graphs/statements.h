@@ -1,0 +1,5 @@
+// Entry points of the graph statements.
+#pragma once
+
+void graphxy();
+void graph3d();

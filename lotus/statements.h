@@ -1,0 +1,5 @@
+// Entry points of the worksheet statements.
+#pragma once
+
+void readlotus();
+void writelotus();

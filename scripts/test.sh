@@ -1,0 +1,12 @@
+#!/bin/sh
+# Builds and runs every test: a normal build, then one under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set -e
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/deps.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+"$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+"$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVA_SANITIZE=ON -DQUORVA_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
