@@ -1,0 +1,181 @@
+// The evaluator's grammar, values and error positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/evaluator.h"
+#include "engine/run_state.h"
+#include "engine/variable_store.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+struct EvalCase {
+  const char* text;
+  double value;     // checked only when error is 0
+  unsigned error;   // expected errnum
+  unsigned pos;     // expected errpos (0-based) when error is not 0
+};
+
+// Variables defined for every case: x = 1, xy = 7, t = 2, v = (10, 20, 30),
+// m = [[1, 2, 3], [4, 5, 6]], P = 1 + 0x + 3x^2.
+void defineVariables() {
+  ResetEngine();
+  SetSimpleVar("x", 1);
+  SetSimpleVar("xy", 7);
+  SetSimpleVar("t", 2);
+  VarStruct* v = CreateMatrix("v", 3, 1);
+  v->val = {10, 20, 30};
+  VarStruct* m = CreateMatrix("m", 2, 3);
+  m->val = {1, 2, 3, 4, 5, 6};
+  VarStruct* p = CreateMatrix("P", 3, 1);
+  p->val = {1, 0, 3};
+}
+
+const EvalCase kCases[] = {
+    {"2+3*4", 14, 0, 0},
+    {"2^3^2", 64, 0, 0},          // powers associate to the left
+    {"-2^2", 4, 0, 0},            // unary minus binds tighter than ^
+    {"2^-1", 0.5, 0, 0},
+    {"7/2", 3.5, 0, 0},
+    {"10-4-3", 3, 0, 0},
+    {"(1 < 2) and (3 > 4)", 0, 0, 0},
+    {"1 < 2 and 3 > 4", 0, 1, 6},  // a comparison ends the level: "and" is left over
+    {"1 and 0 or 1", 1, 0, 0},    // a and (b or c)
+    {"0 and 0 or 1", 0, 0, 0},
+    {"1 or 0 and 0", 1, 0, 0},
+    {"2 && 3", 1, 0, 0},
+    {"0 || 0", 0, 0, 0},
+    {"3 <> 4", 1, 0, 0},
+    {"3 != 3", 0, 0, 0},
+    {"3 ! 4", 1, 0, 0},
+    {"3 == 3", 1, 0, 0},
+    {"3 = 4", 0, 0, 0},
+    {"3 >= 3", 1, 0, 0},
+    {"3 <= 2", 0, 0, 0},
+    {"3 => 3", 0, 0, 0},          // any first character followed by ">" is not-equal
+    {"1.5e-3", 0.0015, 0, 0},
+    {".5", 0.5, 0, 0},
+    {"1e 2", 100, 0, 0},          // blanks after the exponent mark are skipped
+    {"1 .5", 1, 1, 2},            // no blanks inside a number: ".5" is left over
+    {"x y", 7, 0, 0},             // blanks may stand inside names
+    {"+5", 5, 0, 0},              // a leading plus sign is skipped
+    {"3*+5", 0, 1, 2},            // a unary plus inside an expression is an error
+    {"--2", 0, 1, 1},
+    {"(2+3", 5, 3, 4},
+    {"v[2", 0, 4, 3},
+    {"v[0]", 0, 13, 0},
+    {"v[2]", 20, 0, 0},
+    {"v[2.9]", 20, 0, 0},         // indices are floored
+    {"m[2][1]", 4, 0, 0},
+    {"m[1][3]", 3, 0, 0},
+    {"m[2]", 4, 0, 0},
+    {"m", 1, 0, 0},               // a bare name reads the first value
+    {"q[1]", 0, 6, 4},
+    {"sin(pi/2)", 1, 0, 0},
+    {"sqr 3", 9, 0, 0},
+    {"sqr 3^2", 81, 0, 0},        // the argument is the next factor only
+    {"pow(2;3)", 8, 0, 0},        // separators of two-argument functions are not tested
+    {"pow(2,3)+1", 9, 0, 0},
+    {"poly(P, 2)", 13, 0, 0},
+    {"dpoly(P, 2)", 12, 0, 0},
+    {"poly(Q, 2)", 0, 6, 9},
+    {"poly (P, 2)", 0, 1, 0},     // poly( is compared character by character: "poly" is a name
+    {"", 0, 1, 0},
+    {"y", 0, 1, 0},               // not a variable
+    {"1+y", 0, 1, 2},
+    {"A", 0, 1, 0},               // names in expressions start with a lowercase letter
+    {"1)", 1, 1, 1},
+    {"e", 2.718281828459045, 0, 0},
+};
+
+TEST(Evaluator, CasesTable) {
+  for (const EvalCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    defineVariables();
+    double v = Eval(c.text);
+    EXPECT_EQ(errnum, c.error);
+    if (c.error == 0) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    } else {
+      EXPECT_EQ(errpos, c.pos);
+    }
+  }
+}
+
+TEST(Evaluator, CostIsCosOfT) {
+  defineVariables();
+  EXPECT_DOUBLE_EQ(Eval("cost"), std::cos(2.0));
+  ResetEngine();
+  Eval("cost");
+  EXPECT_EQ(errnum, 1u);
+}
+
+TEST(Evaluator, EvaluateKeepsEarlierError) {
+  defineVariables();
+  errnum = 6;
+  double v = 0;
+  Evaluate("1+1", v);
+  EXPECT_EQ(errnum, 6u);
+  EXPECT_EQ(v, 2);
+}
+
+TEST(Evaluator, IEvaluateStopsAtKeywords) {
+  defineVariables();
+  struct {
+    const char* text;
+    double value;
+    unsigned error;
+  } cases[] = {
+      {"1 to 10", 1, 0},
+      {"2;3", 2, 0},
+      {"x goto l1 then", 1, 0},
+      {"total+1", 0, 1},  // stops before the "to" of total: an empty expression
+      {"3 then x", 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    errnum = 0;
+    double v = -1;
+    IEvaluate(c.text, v);
+    EXPECT_EQ(errnum, c.error);
+    if (!c.error) {
+      EXPECT_EQ(v, c.value);
+    }
+  }
+}
+
+TEST(Evaluator, StrposFindsFirstOccurrence) {
+  EXPECT_EQ(strpos("abcabc", "c"), 2);
+  EXPECT_EQ(strpos("abc", "abcd"), -1);
+  EXPECT_EQ(strpos("abc", "x"), -1);
+}
+
+TEST(Evaluator, DeepNestingIsAnErrorNotACrash) {
+  defineVariables();
+  std::string deep(100000, '(');
+  Eval(deep);
+  EXPECT_EQ(errnum, 40u);
+  std::string chain;
+  for (int i = 0; i < 20000; i++) chain += "1 and ";
+  chain += "1";
+  EXPECT_EQ(Eval(chain), 1);
+  EXPECT_EQ(errnum, 0u);
+  std::string funcs;
+  for (int i = 0; i < 5000; i++) funcs += "abs ";
+  Eval(funcs + "1");
+  EXPECT_EQ(errnum, 40u);
+}
+
+TEST(Evaluator, LongNamesAndNumbersAreLimitedNotOverrun) {
+  defineVariables();
+  std::string digits(100000, '7');
+  Eval(digits);
+  EXPECT_EQ(errnum, 1u);      // digits past the 35th are left over
+  EXPECT_EQ(errpos, 35u);
+  SetSimpleVar("abcdefghijklmnopqrs", 5);  // 19 characters
+  EXPECT_EQ(Eval("abcdefghijklmnopqrstuvwxyz"), 5);  // read to 19 characters
+  EXPECT_EQ(errnum, 0u);
+}
+
+}  // namespace
