@@ -21,6 +21,9 @@ void ResetEngine() {
   etext = "";
   keepoutput = 1;
   dostop = 0;
+  saveiname.clear();
+  saveoname.clear();
+  haschanged = 0;
 }
 
 void LoadProgram(const std::string& text) {
