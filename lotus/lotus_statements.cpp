@@ -1,0 +1,173 @@
+// The worksheet statements readlotus and writelotus: operands, the file, the report.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/line_scan.h"
+#include "engine/run_state.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+#include "lotus/lotus_file.h"
+#include "lotus/lotus_range.h"
+#include "lotus/statements.h"
+#include "lotus/worksheet_records.h"
+
+namespace {
+
+inline constexpr unsigned kErrLotusRange = 27;
+inline constexpr unsigned kErrFileOpen = 28;
+inline constexpr unsigned kErrNotLotus = 29;
+inline constexpr unsigned kErrWorksheetTooLong = 60;
+
+// A new worksheet is written beside its target under the target's name plus
+// ".~N", N counting up to find a free name, and renamed once complete.
+inline constexpr int kMaxScratchNames = 100;
+
+// The operand text: one character after the keyword, or the end of a line
+// that stops at the keyword.
+const char* afterKeyword(const char* text, std::size_t keywordLength) {
+  std::size_t n = std::strlen(text);
+  return text + (n > keywordLength ? keywordLength + 1 : n);
+}
+
+// Past the next comma and the spaces after it; the end of the text when there is no comma.
+const char* pastComma(const char* text) {
+  const char* comma = std::strchr(text, ',');
+  if (!comma) return text + std::strlen(text);
+  const char* p = comma + 1;
+  SkipSpaces(&p);
+  return p;
+}
+
+void closeFile() {
+  if (lf) std::fclose(lf);
+  lf = nullptr;
+}
+
+// Error 28 at the file name's index in the line.
+void raiseFileError(const char* fileName) {
+  RaiseError(kErrFileOpen);
+  const char* line = etextstruct ? etextstruct->text.c_str() : etext;
+  std::size_t lineLength = std::strlen(line);
+  if (fileName < line || fileName > line + lineLength) line = etext;
+  errpos = static_cast<unsigned>(fileName - line);
+}
+
+void writeWord(unsigned word) {
+  wb(static_cast<int>(word & 0xFF));
+  wb(static_cast<int>((word >> 8) & 0xFF));
+}
+
+void writeDouble(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; i++) wb(static_cast<int>((bits >> (8 * i)) & 0xFF));
+}
+
+// BOF version 0x0406, one NUMBER record per element row by row, EOF.
+void writeWorksheet(const VarStruct* v) {
+  writeWord(kBofOpcode);
+  writeWord(kBofLength);
+  writeWord(kLastVersion);
+  for (unsigned i = 1; i <= v->rsize; i++)
+    for (unsigned j = 1; j <= v->csize; j++) {
+      writeWord(kNumberOpcode);
+      writeWord(kNumberLength);
+      wb(kNumberFormat);
+      writeWord(j - 1);
+      writeWord(i - 1);
+      writeDouble(GetMat(v, i, j));
+    }
+  writeWord(kEofOpcode);
+  writeWord(0);
+}
+
+// Opens lf on a fresh file beside `target`; returns its name, empty on failure.
+std::string openScratchBeside(const std::string& target) {
+  for (int n = 0; n < kMaxScratchNames; n++) {
+    std::string name = target + ".~" + std::to_string(n);
+    lf = std::fopen(name.c_str(), "wbx");
+    if (lf) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+// readlotus M,F,R: the cells of range R of worksheet F into a new matrix M.
+// The matrix is made before the file is opened, so it stays (all zeros) when
+// the file cannot be read.
+void readlotus() {
+  done = 1;
+  const char* text = afterKeyword(etext, 9);
+  std::string matrixName = GetName(text);
+  const char* fileText = pastComma(text);
+  std::string fileName = GetName(fileText);
+  LotusRange range{};
+  if (!ParseLotusRange(pastComma(fileText), range)) {
+    RaiseError(kErrLotusRange);
+    return;
+  }
+  VarStruct* m = CreateMatrix(matrixName, range.lastRow - range.firstRow + 1,
+                              range.lastColumn - range.firstColumn + 1);
+  if (!m) return;
+  lf = std::fopen(fileName.c_str(), "rb");
+  if (!lf) {
+    RaiseError(kErrFileOpen);
+    return;
+  }
+  WorksheetInput in(lf);
+  if (!ReadBOF(in)) {
+    bool unreadable = in.readFailed();
+    closeFile();
+    RaiseError(unreadable ? kErrFileOpen : kErrNotLotus);
+    return;
+  }
+  AppLine(OutStatus, "");
+  AppLine(OutStatus, "Importing a range from a lotus file.");
+  WorksheetEnd end = ReadCells(in, [&](const WorksheetCell& cell) {
+    if (cell.column >= range.firstColumn && cell.column <= range.lastColumn &&
+        cell.row >= range.firstRow && cell.row <= range.lastRow)
+      SetMat(m, cell.row - range.firstRow + 1, cell.column - range.firstColumn + 1, cell.value);
+  });
+  closeFile();
+  if (end == WorksheetEnd::TooLong) {
+    RaiseError(kErrWorksheetTooLong);
+    return;
+  }
+  AppLine(OutStatus, "Loaded matrix from a lotus file - OK.");
+}
+
+// writelotus M,F: variable M as a new worksheet F, element (i, j) in column
+// j - 1 and row i - 1. F is the rest of the line after the comma, spaces and
+// all. The file is written beside F and renamed over it once complete, so a
+// failed write leaves an existing F as it was.
+void writelotus() {
+  done = 1;
+  const char* text = afterKeyword(etext, 10);
+  std::string name = GetName(text);
+  const char* p = text;
+  SkipSpaces(&p);
+  const char* fileText = pastComma(p);
+  std::string fileName = fileText;
+  VarStruct* v = FindVect(name);
+  if (!v) return;
+  std::string scratch = fileName.empty() ? std::string() : openScratchBeside(fileName);
+  if (scratch.empty()) {
+    raiseFileError(fileText);
+    return;
+  }
+  writeWorksheet(v);
+  bool written = std::ferror(lf) == 0;
+  written = std::fclose(lf) == 0 && written;
+  lf = nullptr;
+  if (!written || std::rename(scratch.c_str(), fileName.c_str()) != 0) {
+    std::remove(scratch.c_str());
+    raiseFileError(fileText);
+    return;
+  }
+  AppLine(OutStatus, "Saved matrix to a lotus file - OK.");
+}
