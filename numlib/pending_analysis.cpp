@@ -2,15 +2,10 @@
 #include "engine/run_state.h"
 #include "numlib/statements.h"
 
-void csimplex() { RaiseError(8); }
-void cgradient() { RaiseError(8); }
-void gradminimum() { RaiseError(8); }
-void nonlin() { RaiseError(8); }
 void secant() { RaiseError(8); }
 void bisection() { RaiseError(8); }
 void regula() { RaiseError(8); }
 void newtonr() { RaiseError(8); }
-void gmin(int) { RaiseError(8); }
 void numdif2() { RaiseError(8); }
 void numdif() { RaiseError(8); }
 void laginter() { RaiseError(8); }

@@ -1,0 +1,62 @@
+// Golden-section search: one new function value per step, the bracket shrinking by 0.618.
+#include "numlib/golden_section.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "numlib/search_limits.h"
+
+namespace {
+
+// Whether the bracket is as narrow as doubles near its ends allow.
+bool atDoubleSpacing(double a, double b) {
+  return std::fabs(b - a) <= 4 * DBL_EPSILON * std::max(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
+GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, double a,
+                                        double b, double tol, bool minimum) {
+  const double ro = (std::sqrt(5.0) - 1) / 2;
+  const double rt = ro * ro;
+  double ya = f(a);
+  double yb = f(b);
+  double h = b - a;
+  double u = a + rt * h;
+  double yu = f(u);
+  double v = a + ro * h;
+  double yv = f(v);
+  GoldenSectionResult result;
+  for (;;) {
+    // For a maximum the two cases change places: the bracket keeps the larger inner value.
+    bool keepLeft = minimum ? yu < yv : !(yu < yv);
+    if (keepLeft) {
+      b = v;
+      yb = yv;
+      v = u;
+      yv = yu;
+      h = b - a;
+      u = a + rt * h;
+      yu = f(u);
+    } else {
+      a = u;
+      ya = yu;
+      u = v;
+      yu = yv;
+      h = b - a;
+      v = a + ro * h;
+      yv = f(v);
+    }
+    result.steps++;
+    if (std::fabs(b - a) <= tol) {
+      result.reachedTolerance = true;
+      break;
+    }
+    if (atDoubleSpacing(a, b) || result.steps >= kMaxGoldenSteps) break;
+  }
+  bool takeB = minimum ? yb < ya : yb > ya;
+  result.point = takeB ? b : a;
+  result.value = takeB ? yb : ya;
+  return result;
+}
