@@ -55,6 +55,9 @@ class Host {
   virtual Canvas& beginGraph() = 0;
   // Waits until the user signals that the graph has been seen.
   virtual void graphWait() = 0;
+  // Asked between program lines: true when the user wants the run stopped
+  // (Escape or Ctrl+Break in the window). The batch host never asks to stop.
+  virtual bool stopRequested() { return false; }
 };
 
 // The host in use. Until one is set, a silent host answers every request.

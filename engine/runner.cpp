@@ -7,6 +7,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/evaluator.h"
+#include "engine/host.h"
 #include "engine/line_scan.h"
 #include "engine/limits.h"
 #include "engine/messages.h"
@@ -86,6 +87,8 @@ void RunGo() {
 void DoCall() {
   for (;;) {
     DoOne();
+    // The window's Escape key: the only way out of a program that never pauses.
+    if (host().stopRequested()) dostop = 1;
     if (etextstruct) etextstruct = etextstruct->nextline;
     returnMet = etextstruct && beginsWithReturn(etextstruct);
     if (!etextstruct || errnum != 0 || returnMet || dostop) break;
