@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
 set -e
-packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev"
+packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev gnumeric"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
