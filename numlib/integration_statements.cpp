@@ -1,0 +1,135 @@
+// The statements integrate (Romberg) and rk4 (Runge-Kutta of order 4).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/evaluator.h"
+#include "engine/param_block.h"
+#include "engine/run_state.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+#include "numlib/analysis_limits.h"
+#include "numlib/block_keys.h"
+#include "numlib/rk4.h"
+#include "numlib/romberg.h"
+#include "numlib/statements.h"
+
+namespace {
+
+constexpr double kDefaultIntegralTolerance = 1e-8;
+
+struct Equation {
+  std::string name;        // the dependent variable
+  std::string derivative;  // its :eq text
+};
+
+// The number of steps from the :steps value: truncated toward zero, sign
+// dropped. Returns 0 when that is not from 1 to kMaxRk4Steps (NaN included).
+long stepCount(double value) {
+  double magnitude = std::fabs(std::trunc(value));
+  if (!(magnitude >= 1 && magnitude <= static_cast<double>(kMaxRk4Steps))) return 0;
+  return static_cast<long>(magnitude);
+}
+
+}  // namespace
+
+// integrate
+// :eq expression   the integrand
+// :vary name       created if needed; left at the last point evaluated
+// :from expression
+// :to expression
+// :answer name     receives the integral
+void integrate() {
+  done = 1;
+  std::string expression, vary, answer;
+  double a = 0, b = 0;
+  if (!ReadKeyText(":eq ", expression)) return;
+  if (!ReadKeyName(":vary ", vary)) return;
+  if (!ReadKeyValue(":from ", a)) return;
+  if (!ReadKeyValue(":to ", b)) return;
+  if (!ReadKeyName(":answer ", answer)) return;
+
+  double intol = GetSetting("intol", kDefaultIntegralTolerance);
+  AppLine(OutStatus, "Using an absolute error tolerance of:");
+  AppNum(OutStatus, intol);
+  if (errnum) return;
+
+  RombergResult result = RombergIntegral([&](double x) { return ff(vary, expression, x); }, a, b,
+                                         intol, kMaxRombergLevels);
+  AppLine(OutStatus, "");
+  AppLine(OutStatus, "Integral is approximately:");
+  AppNum(OutStatus, result.value);
+  AppLine(OutStatus, "This differs from the previous approximation by only:");
+  AppNum(OutStatus, result.difference);
+  if (!result.reachedTolerance) {
+    AppLine(OutStatus, "");
+    AppLine(OutStatus, "** WARNING: The required tolerance was not reached!");
+    AppLine(OutStatus, "Your function is apparently highly complex or your tolerance is very low.");
+  }
+  SetSimpleVar(answer, result.value);
+}
+
+// rk4
+// :steps expression   |value| truncated, 1 to kMaxRk4Steps
+// :vary name          the independent variable
+// :from expression
+// :to expression
+// then 1 to kMaxRk4Equations groups of
+// :d name             a dependent variable (no blank needed after the key)
+// :initial expression
+// :eq expression      its derivative
+void rk4() {
+  done = 1;
+  double stepsValue = 0, a = 0, b = 0;
+  std::string vary;
+  if (!ReadKeyValue(":steps ", stepsValue)) return;
+  long n = stepCount(stepsValue);
+  if (n == 0) {
+    RaiseError(kErrRk4Steps);
+    return;
+  }
+  if (!ReadKeyName(":vary ", vary)) return;
+  if (!ReadKeyValue(":from ", a)) return;
+  if (!ReadKeyValue(":to ", b)) return;
+
+  std::vector<Equation> equations;
+  std::vector<double> y;
+  do {
+    Equation e;
+    double initial = 0;
+    if (!ReadKeyName(":d", e.name)) return;
+    if (!ReadKeyValue(":initial ", initial)) return;
+    if (!ReadKeyText(":eq ", e.derivative)) return;
+    equations.push_back(std::move(e));
+    y.push_back(initial);
+  } while (equations.size() < static_cast<std::size_t>(kMaxRk4Equations) &&
+           NextLineHasKey(":d"));
+
+  double h = (b - a) / static_cast<double>(n);
+  AppLine(OutStatus, "");
+  AppLine(OutStatus, "Starting Runge-Kutta of Order 4.");
+  AppLine(OutStatus, "Initial step size:");
+  AppNum(OutStatus, h);
+  AppLine(OutStatus, "The values in the table below are for ");
+  AppLine(OutStatus, vary);
+  for (const Equation& e : equations) Moreto(OutStatus, ", " + e.name);
+  AppLine(OutStatus, "");
+
+  auto slopes = [&](double t, bool sameAbscissa, const std::vector<double>& values,
+                    std::vector<double>& slope) {
+    if (!sameAbscissa) SetSimpleVar(vary, t);
+    for (std::size_t i = 0; i < equations.size(); i++) SetSimpleVar(equations[i].name, values[i]);
+    for (std::size_t i = 0; i < equations.size(); i++)
+      Evaluate(equations[i].derivative.c_str(), slope[i]);
+  };
+  auto step = [&](double t, const std::vector<double>& values) {
+    SetSimpleVar(vary, t);
+    for (std::size_t i = 0; i < equations.size(); i++) SetSimpleVar(equations[i].name, values[i]);
+    AppNum(OutStatus, t);
+    for (double v : values) {
+      Moreto(OutStatus, ", ");
+      MoreNum(OutStatus, v);
+    }
+  };
+  RungeKutta4(slopes, step, a, h, n, y);
+}
