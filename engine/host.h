@@ -14,7 +14,10 @@ enum class PenStyle { Solid, Dash, Dot, DashDot, Null };
 
 // Drawing surface of a graph: the client area of the window, or an
 // off-screen picture in batch mode. Coordinates are device pixels, origin at
-// the top left.
+// the top left; lines, outlines and text are drawn with the current pen,
+// brush and text colour, all 1 pixel wide lines without antialiasing. Callers
+// keep coordinates within a few client sizes of the area (graph code clips
+// what lies further out); an implementation may clamp wilder values.
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -27,8 +30,13 @@ class Canvas {
   virtual void setPen(Rgb colour, PenStyle style, int width) = 0;
   virtual void setBrush(Rgb colour, bool hollow) = 0;
   virtual void setTextColour(Rgb colour) = 0;
+  // lineTo draws from the current position to (x, y), both end pixels
+  // included, and makes (x, y) the current position.
   virtual void moveTo(int x, int y) = 0;
   virtual void lineTo(int x, int y) = 0;
+  // The outline runs through the pixels left..right and top..bottom, both
+  // ends included; the inside is filled with the brush unless it is hollow.
+  // The ellipse is inscribed in the same square of pixels.
   virtual void rectangle(int left, int top, int right, int bottom) = 0;
   virtual void ellipse(int left, int top, int right, int bottom) = 0;
   virtual void setPixel(int x, int y, Rgb colour) = 0;
@@ -51,9 +59,17 @@ class Host {
   virtual void showOutput() = 0;
   // A buffer was replaced or cleared: repaint (erasing the background when asked).
   virtual void bufferChanged(bool erase) = 0;
-  // The canvas a graph draws on, prepared for a new graph.
+  // The canvas a graph draws on, prepared for a new graph: in the window the
+  // menu bar shows the waiting menu, the scroll bars and the caret are hidden.
+  // The canvas stays valid until graphWait or the next beginGraph. A graph
+  // that finds after this call that it cannot be drawn (the client area is too
+  // small) returns without drawing or waiting and raises an error, which ends
+  // the run.
   virtual Canvas& beginGraph() = 0;
-  // Waits until the user signals that the graph has been seen.
+  // The graph is drawn: waits until the user signals that it has been seen
+  // (in the window the graph wait handshake, then the running menu, the wait
+  // cursor and a repaint with erase; in batch mode the picture is kept and the
+  // wait returns at once).
   virtual void graphWait() = 0;
   // Asked between program lines: true when the user wants the run stopped
   // (Escape or Ctrl+Break in the window). The batch host never asks to stop.

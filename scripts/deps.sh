@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -e
 packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev gnumeric"
+# Graphs: Qt GUI for the painter canvas, and the fixed-pitch font it draws text in.
+packages="$packages qt6-base-dev fonts-liberation"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,31 +1,21 @@
 // The batch host.
 #include "platform/headless/batch_host.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/headless/offscreen_gui.h"
+#include "platform/qt/painter_canvas.h"
+
 namespace {
 
-// Until the off-screen picture canvas exists, graphs draw nowhere.
-class BlankCanvas final : public Canvas {
- public:
-  int clientWidth() const override { return 640; }
-  int clientHeight() const override { return 480; }
-  int textWidth() const override { return 8; }
-  int textHeight() const override { return 16; }
-  void clear(Rgb) override {}
-  void setPen(Rgb, PenStyle, int) override {}
-  void setBrush(Rgb, bool) override {}
-  void setTextColour(Rgb) override {}
-  void moveTo(int, int) override {}
-  void lineTo(int, int) override {}
-  void rectangle(int, int, int, int) override {}
-  void ellipse(int, int, int, int) override {}
-  void setPixel(int, int, Rgb) override {}
-  void text(int, int, const std::string&, bool) override {}
-};
+// The off-screen client area of batch mode and its default font's metrics.
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 480;
 
 }  // namespace
 
-BatchHost::BatchHost(std::FILE* in, std::FILE* err)
-    : m_in(in), m_err(err), m_canvas(std::make_unique<BlankCanvas>()) {}
+BatchHost::BatchHost(std::FILE* in, std::FILE* err) : m_in(in), m_err(err) {}
 
 BatchHost::~BatchHost() = default;
 
@@ -45,6 +35,24 @@ void BatchHost::messageBox(const std::string& caption, const std::string& text, 
   std::fflush(m_err);
 }
 
-Canvas& BatchHost::beginGraph() { return *m_canvas; }
+Canvas& BatchHost::beginGraph() {
+  EnsureOffscreenGui();
+  m_canvas = std::make_unique<PainterCanvas>(kClientWidth, kClientHeight,
+                                             PainterCanvas::defaultFont(),
+                                             PainterCanvas::kDefaultTextWidth,
+                                             PainterCanvas::kDefaultTextHeight);
+  return *m_canvas;
+}
 
-void BatchHost::graphWait() { m_graphCount++; }
+// The wait returns at once; the picture is written as graph-N.png, N counting
+// the graphs drawn from 1.
+void BatchHost::graphWait() {
+  m_graphCount++;
+  if (m_graphDir.empty() || !m_canvas) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(m_graphDir, ignored);
+  std::string path = m_graphDir + "/graph-" + std::to_string(m_graphCount) + ".png";
+  if (!m_canvas->image().save(QString::fromLocal8Bit(path.c_str()), "PNG"))
+    messageBox(path, "Unable to create or overwrite that file!\nGraph was not saved.",
+               MessageIcon::Information);
+}

@@ -8,13 +8,16 @@
 
 #include "engine/host.h"
 
+class PainterCanvas;
+
 class BatchHost final : public Host {
  public:
   BatchHost(std::FILE* in, std::FILE* err);
   ~BatchHost() override;
 
-  // Directory for graph-N.png files; empty writes no pictures.
+  // Directory for graph-N.png files (made when missing); empty writes no pictures.
   void setGraphDirectory(const std::string& dir) { m_graphDir = dir; }
+  // Graphs drawn so far (each ended with graphWait).
   int graphCount() const { return m_graphCount; }
 
   bool readValue(const std::string& prompt, std::string& answer) override;
@@ -31,5 +34,5 @@ class BatchHost final : public Host {
   std::FILE* m_err;
   std::string m_graphDir;
   int m_graphCount = 0;
-  std::unique_ptr<Canvas> m_canvas;
+  std::unique_ptr<PainterCanvas> m_canvas;  // the graph being drawn or the last one
 };
