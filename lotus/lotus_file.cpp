@@ -20,7 +20,6 @@ int WorksheetInput::rb() {
   if (m_file) {
     c = std::fgetc(m_file);
     if (c == EOF) {
-      m_readFailed = std::ferror(m_file) != 0;
       m_end = true;
       return 255;
     }

@@ -14,7 +14,8 @@ inline constexpr std::size_t kMaxWorksheetBytes = std::size_t{128} << 20;
 
 // Worksheet bytes read front to back, from a file or from memory (tests and
 // fuzzing read the same way the statement does). No read goes past the data:
-// once a byte is missing, rb yields 255 from then on and atEnd() is true.
+// once a byte is missing, rb yields 255 from then on and atEnd() is true. A
+// read error of a file counts as its end.
 class WorksheetInput {
  public:
   // Reads `file` (not owned) through at most `limit` bytes.
@@ -33,8 +34,6 @@ class WorksheetInput {
   bool atEnd() const { return m_end; }
   // The end came from the byte limit, not from the end of the file.
   bool tooLong() const { return m_tooLong; }
-  // The end came from a read error of the file (a directory, a device fault).
-  bool readFailed() const { return m_readFailed; }
 
  private:
   std::FILE* m_file = nullptr;
@@ -43,7 +42,6 @@ class WorksheetInput {
   std::size_t m_pos = 0;    // bytes delivered so far
   bool m_end = false;
   bool m_tooLong = false;
-  bool m_readFailed = false;
 };
 
 // Writes one byte to lf. Failures show in ferror(lf), tested once at the end.

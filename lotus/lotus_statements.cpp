@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
@@ -84,12 +89,47 @@ void writeWorksheet(const VarStruct* v) {
   writeWord(0);
 }
 
-// Opens lf on a fresh file beside `target`; returns its name, empty on failure.
+// Opens a worksheet for reading as raw bytes; null unless it is a regular
+// file. Opening does not wait, so a pipe or a terminal named as the file
+// cannot hold the statement.
+std::FILE* openForReading(const std::string& name) {
+  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
+
+// The file a new worksheet replaces: the target itself, or the file a
+// symbolic link names, so that the link stays a link.
+std::string replacedFile(const std::string& target) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(target, ec)) return target;
+  std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
+  return ec ? target : real.string();
+}
+
+// Opens lf on a fresh file beside `target`; returns its name, empty on
+// failure. An existing target must be writable, and its permissions pass to
+// the new file.
 std::string openScratchBeside(const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status old = fs::status(target, ec);
+  bool exists = !ec && fs::exists(old);
+  if (exists && (!fs::is_regular_file(old) || access(target.c_str(), W_OK) != 0)) return {};
   for (int n = 0; n < kMaxScratchNames; n++) {
     std::string name = target + ".~" + std::to_string(n);
     lf = std::fopen(name.c_str(), "wbx");
-    if (lf) return name;
+    if (lf) {
+      if (exists) fs::permissions(name, old.permissions(), ec);
+      return name;
+    }
     if (errno != EEXIST) break;
   }
   return {};
@@ -114,16 +154,15 @@ void readlotus() {
   VarStruct* m = CreateMatrix(matrixName, range.lastRow - range.firstRow + 1,
                               range.lastColumn - range.firstColumn + 1);
   if (!m) return;
-  lf = std::fopen(fileName.c_str(), "rb");
+  lf = openForReading(fileName);
   if (!lf) {
     RaiseError(kErrFileOpen);
     return;
   }
   WorksheetInput in(lf);
   if (!ReadBOF(in)) {
-    bool unreadable = in.readFailed();
     closeFile();
-    RaiseError(unreadable ? kErrFileOpen : kErrNotLotus);
+    RaiseError(kErrNotLotus);
     return;
   }
   AppLine(OutStatus, "");
@@ -152,9 +191,9 @@ void writelotus() {
   const char* p = text;
   SkipSpaces(&p);
   const char* fileText = pastComma(p);
-  std::string fileName = fileText;
   VarStruct* v = FindVect(name);
   if (!v) return;
+  std::string fileName = *fileText ? replacedFile(fileText) : std::string();
   std::string scratch = fileName.empty() ? std::string() : openScratchBeside(fileName);
   if (scratch.empty()) {
     raiseFileError(fileText);

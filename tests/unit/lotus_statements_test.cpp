@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 #include "lotus/lotus_file.h"
@@ -309,7 +311,8 @@ const ErrorCase kErrorCases[] = {
     {"readlotus m,nothere.wk1,a1..iv8192", 31, 0, false},  // too big: no file is opened
     {"readlotus m,nothere.wk1,a1..zzzzzzzzzzzzzzzzzz99999999999999999999", 31, 0, false},
     {"readlotus m,text.wk1,a1..b2", 29, 0, true},
-    {"readlotus m,/dev/zero,a1..b2", 29, 0, true},  // an endless device: refused at its BOF
+    {"readlotus m,/dev/zero,a1..b2", 28, 0, true},  // not a file: an endless device
+    {"readlotus m,pipe.wk1,a1..b2", 28, 0, true},   // not a file: opening would wait
     {"readlotus m,short.wk1,a1..b2", 29, 0, true},  // ends inside the BOF
     {"writelotus nothere,out.wk1", 6, 0, false},
     {"writelotus", 6, 0, false},
@@ -323,6 +326,7 @@ TEST_F(LotusStatements, Errors) {
   writeFile("text.wk1", "this is not a worksheet\n");
   writeFile("short.wk1", std::string("\0\0\2\0\6", 5));
   fs::create_directory("adir");
+  ASSERT_EQ(mkfifo("pipe.wk1", 0600), 0);
   for (const ErrorCase& c : kErrorCases) {
     SCOPED_TRACE(c.program);
     ResetEngine();
@@ -384,6 +388,33 @@ TEST_F(LotusStatements, ReplacingAFile) {
   run("writelotus pi,keep.wk1");
   EXPECT_EQ(errnum, 28u);
   EXPECT_EQ(readFile("keep.wk1"), "keep me");
+}
+
+// A replaced file keeps its permissions; a symbolic link stays a link and the
+// file it names is replaced; a device or a pipe is never replaced.
+TEST_F(LotusStatements, ReplacingKeepsWhatTheNameStandsFor) {
+  writeFile("private.wk1", "old");
+  fs::permissions("private.wk1", fs::perms::owner_read | fs::perms::owner_write);
+  run("writelotus pi,private.wk1");
+  ASSERT_EQ(errnum, 7u);
+  EXPECT_EQ(fs::file_size("private.wk1"), 27u);
+  EXPECT_EQ(fs::status("private.wk1").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::create_directory("sub");
+  writeFile("sub/real.wk1", "old");
+  fs::create_symlink("sub/real.wk1", "link.wk1");
+  ResetEngine();
+  run("writelotus pi,link.wk1");
+  ASSERT_EQ(errnum, 7u);
+  EXPECT_TRUE(fs::is_symlink("link.wk1"));
+  EXPECT_EQ(fs::file_size("sub/real.wk1"), 27u);
+
+  ASSERT_EQ(mkfifo("pipe.wk1", 0600), 0);
+  ResetEngine();
+  run("writelotus pi,pipe.wk1");
+  EXPECT_EQ(errnum, 28u);
+  EXPECT_TRUE(fs::is_fifo("pipe.wk1"));
 }
 
 }  // namespace
