@@ -1,0 +1,10 @@
+// Inverse of a square row-major block by Gauss-Jordan elimination without row
+// exchanges: forward elimination, scaling of each row, back elimination.
+#pragma once
+
+#include "numlib/lu.h"
+
+// w holds a copy of the n x n matrix and is reduced to the identity; b
+// receives the inverse. Singular when a pivot w(p, p) is 0 at the point where
+// the method divides by it (no exchange is tried); b is then unspecified.
+EliminationStatus GaussJordanInvert(double* w, double* b, long n);
