@@ -7,4 +7,4 @@ shift
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$dir" --parallel
+cmake --build "$dir" --parallel "${QUORVA_JOBS:-4}"

@@ -5,6 +5,7 @@ set -e
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
+export QUORVA_JOBS=${QUORVA_JOBS:-$jobs}
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVA_SANITIZE=ON -DQUORVA_BUILD_BENCH=OFF
