@@ -3,31 +3,40 @@
 
 std::FILE* lf = nullptr;
 
-WorksheetInput::WorksheetInput(std::FILE* file, std::size_t limit) : m_file(file), m_size(limit) {}
+namespace {
+inline constexpr std::size_t kReadAhead = 64 * 1024;
+}  // namespace
+
+WorksheetInput::WorksheetInput(std::FILE* file, std::size_t limit)
+    : m_file(file), m_limit(limit), m_buffer(kReadAhead) {}
 
 WorksheetInput::WorksheetInput(const unsigned char* data, std::size_t size)
     : m_data(data), m_size(size) {}
 
+bool WorksheetInput::refill() {
+  if (!m_file) return false;
+  std::size_t room = m_limit - m_delivered;
+  if (room == 0) {
+    // At the limit the input is "too long" only if a byte remains.
+    m_tooLong = std::fgetc(m_file) != EOF;
+    return false;
+  }
+  std::size_t want = room < m_buffer.size() ? room : m_buffer.size();
+  std::size_t got = std::fread(m_buffer.data(), 1, want, m_file);
+  m_delivered += got;
+  m_data = m_buffer.data();
+  m_size = got;
+  return got > 0;
+}
+
 int WorksheetInput::rb() {
   if (m_end) return 255;
-  if (m_pos >= m_size) {
-    // For a file the size is the limit: it is "too long" only if a byte remains.
-    if (m_file && std::fgetc(m_file) != EOF) m_tooLong = true;
+  if (m_size == 0 && !refill()) {
     m_end = true;
     return 255;
   }
-  int c = 0;
-  if (m_file) {
-    c = std::fgetc(m_file);
-    if (c == EOF) {
-      m_end = true;
-      return 255;
-    }
-  } else {
-    c = m_data[m_pos];
-  }
-  m_pos++;
-  return c;
+  m_size--;
+  return *m_data++;
 }
 
 unsigned WorksheetInput::rw() {

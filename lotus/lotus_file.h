@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // The one worksheet file open while readlotus or writelotus runs; null otherwise.
 extern std::FILE* lf;
@@ -36,10 +37,15 @@ class WorksheetInput {
   bool tooLong() const { return m_tooLong; }
 
  private:
+  // Refills the buffer from the file; false when no byte came.
+  bool refill();
+
   std::FILE* m_file = nullptr;
-  const unsigned char* m_data = nullptr;
-  std::size_t m_size = 0;   // memory: bytes at m_data; file: the byte limit
-  std::size_t m_pos = 0;    // bytes delivered so far
+  std::size_t m_limit = 0;          // file: bytes that may be delivered
+  std::size_t m_delivered = 0;      // file: bytes delivered so far
+  std::vector<unsigned char> m_buffer;  // file: bytes read ahead
+  const unsigned char* m_data = nullptr;  // the bytes not yet delivered
+  std::size_t m_size = 0;           // ... and how many there are
   bool m_end = false;
   bool m_tooLong = false;
 };

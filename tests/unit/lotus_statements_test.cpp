@@ -348,6 +348,23 @@ TEST_F(LotusStatements, Errors) {
     EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
+// A file longer than a worksheet can be is read up to the byte limit: the cells
+// read stay, and the run ends with the error. The file is sparse: its zeros are
+// empty records that take no disk space.
+TEST_F(LotusStatements, OverlongFileStopsAtTheByteLimit) {
+  std::string start = readFile(kData / "written" / "variant-2x3-noeof.wk1");
+  writeFile("big.wk1", start);
+  fs::resize_file("big.wk1", kMaxWorksheetBytes + 1);
+  run("readlotus m,big.wk1,c2..a1");
+  EXPECT_EQ(errnum, 60u);
+  EXPECT_EQ(lf, nullptr);
+  EXPECT_EQ(var("m")->val, (std::vector<double>{1, 2.5, -3, 0.1, 1e10, -0.5}));
+  EXPECT_EQ(OutputText(),
+            "\nImporting a range from a lotus file.\n"
+            "Program ended with the following message:\nLotus file too long to be read.\n"
+            "The line number was:\n     1\n\n");
+}
+
 // The file name of readlotus ends at a space, ",", ";", ":" or "=" and holds at
 // most 19 characters; writelotus takes the whole rest of the line.
 TEST_F(LotusStatements, FileNames) {

@@ -284,6 +284,27 @@ TEST(WorksheetRecords, MutatedFilesAreReadSafely) {
   }
 }
 
+// Read from its file, every fixture gives what its bytes in memory give.
+TEST(WorksheetRecords, FileAndMemoryReadAlike) {
+  for (const char* name : kFixtures) {
+    SCOPED_TRACE(name);
+    ReadResult fromMemory = readAll(fixture(name));
+    std::FILE* f = std::fopen((std::string(QUORVA_TEST_DATA_DIR "/wk1/") + name).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    WorksheetInput in(f);
+    ReadResult fromFile;
+    fromFile.bofAccepted = ReadBOF(in);
+    if (fromFile.bofAccepted)
+      fromFile.end = ReadCells(in, [&](const WorksheetCell& c) { fromFile.cells.push_back(c); });
+    std::fclose(f);
+    EXPECT_EQ(fromFile.bofAccepted, fromMemory.bofAccepted);
+    EXPECT_EQ(fromFile.end, fromMemory.end);
+    ASSERT_EQ(fromFile.cells.size(), fromMemory.cells.size());
+    for (std::size_t i = 0; i < fromFile.cells.size(); i++)
+      EXPECT_TRUE(sameCell(fromFile.cells[i], fromMemory.cells[i]));
+  }
+}
+
 // A file is read through at most its byte limit: past it the loop ends as too long.
 TEST(WorksheetRecords, FileReadsStopAtTheByteLimit) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
