@@ -4,15 +4,22 @@
 #include <string>
 
 #include "platform/headless/batch_run.h"
+#include "platform/qt/run_window.h"
 
 namespace {
 
 const char kUsage[] =
-    "Usage: quorva --run PROGRAM.qvi [--output FILE.qvo] [--graphs DIR]\n"
+    "Usage: quorva [--no-welcome] [PROGRAM.qvi]\n"
+    "       quorva --run PROGRAM.qvi [--output FILE.qvo] [--graphs DIR]\n"
     "       quorva --help | --version\n"
     "\n"
     "Quorva is a mathematical workbench: programs in its line-oriented language\n"
     "compute with reals, vectors, matrices and polynomials.\n"
+    "\n"
+    "Without --run the workbench window opens, with PROGRAM.qvi loaded when given.\n"
+    "  --no-welcome        open the window at once, without the welcome window\n"
+    "                      and its 6 seconds\n"
+    "While a program runs in the window, Escape stops it.\n"
     "\n"
     "  --run PROGRAM.qvi   run the program in batch mode and write its output to\n"
     "                      standard output; readvalue answers come from standard\n"
@@ -22,8 +29,9 @@ const char kUsage[] =
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
-    "Exit status: 0 when the program completed without error, 1 for any other\n"
-    "report, 2 for wrong arguments or a program file that cannot be read.\n";
+    "Exit status of --run: 0 when the program completed without error, 1 for any\n"
+    "other report, 2 for wrong arguments or a program file that cannot be read.\n"
+    "The window needs a display; without one, quorva says so and exits with 2.\n";
 
 int usageError(const char* reason) {
   std::fprintf(stderr, "quorva: %s\n", reason);
@@ -35,7 +43,9 @@ int usageError(const char* reason) {
 
 int main(int argc, char** argv) {
   BatchOptions options;
+  WindowOptions window;
   bool run = false;
+  std::string windowArgument;  // the first window option, which batch mode does not know
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&](std::string& into) {
@@ -56,10 +66,27 @@ int main(int argc, char** argv) {
       if (!value(options.outputFile)) return usageError("--output needs a file name");
     } else if (arg == "--graphs") {
       if (!value(options.graphDir)) return usageError("--graphs needs a directory");
+    } else if (arg == "--no-welcome") {
+      window.welcome = false;
+      if (windowArgument.empty()) windowArgument = arg;
+    } else if (!arg.empty() && arg[0] != '-' && window.file.empty()) {
+      window.file = arg;
+      if (windowArgument.empty()) windowArgument = arg;
     } else {
       return usageError(("unknown argument: " + arg).c_str());
     }
   }
-  if (!run) return usageError("no program given (use --run PROGRAM.qvi)");
-  return RunBatch(options, stdin, stdout, stderr);
+  if (run) {
+    if (!windowArgument.empty()) return usageError(("unknown argument: " + windowArgument).c_str());
+    return RunBatch(options, stdin, stdout, stderr);
+  }
+  if (!options.outputFile.empty() || !options.graphDir.empty())
+    return usageError("--output and --graphs need --run");
+  if (!DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "quorva: no display is available for the window; use --run PROGRAM.qvi to run "
+                 "a program in batch mode.\n");
+    return 2;
+  }
+  return RunWindow(argc, argv, window);
 }

@@ -1,0 +1,27 @@
+// The editor view: painting the shown buffer with line numbers, the caret,
+// and the key, character, mouse and scroll handlers.
+#pragma once
+
+#include "app/resource_tables.h"
+
+class EditorSurface;
+struct TextStruct;
+enum class ScrollCode;
+
+inline constexpr unsigned kCommentColour = 0x0000FF;  // pure blue
+inline constexpr unsigned kTextColour = 0x000000;
+inline constexpr unsigned kBackground = 0xFFFFFF;
+inline constexpr int kCaretWidth = 2;
+inline constexpr int kTextColumn = 7;  // text starts 7 character widths in
+inline constexpr int kScrollStep = 10; // horizontal shift when the caret leaves the view
+
+void QVA_OnPaint(EditorSurface& surface);
+void PaintSLine(EditorSurface& surface, const TextStruct& line);
+void PaintLine();
+void SCPos();
+void UpDateScrolls();
+void QVA_OnKey(VKey key);
+void QVA_OnChar(int character);
+void QVA_OnLButtonDown(int x, int y);
+void QVA_OnVScroll(ScrollCode code, int pos);
+void QVA_OnHScroll(ScrollCode code, int pos);

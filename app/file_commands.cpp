@@ -1,0 +1,45 @@
+// File dialogs and the save question.
+#include "app/file_commands.h"
+
+#include "engine/input_files.h"
+
+namespace {
+const char kInputFilter[] = "QV input(*.QVI)";
+const char kInputPattern[] = "*.qvi";
+const char kOutputFilter[] = "QV output(*.QVO)";
+const char kOutputPattern[] = "*.qvo";
+}  // namespace
+
+bool SaveInputAs() {
+  if (!MainWindow) return false;
+  std::string path = saveiname;
+  if (!MainWindow->fileDialog(FileDialogKind::Save, kInputFilter, kInputPattern, path))
+    return false;
+  saveiname = path;
+  return SaveInput(saveiname);
+}
+
+void SaveOutput() {
+  if (!MainWindow) return;
+  std::string path = saveoname;
+  if (!MainWindow->fileDialog(FileDialogKind::Save, kOutputFilter, kOutputPattern, path)) return;
+  saveoname = path;
+  if (saveoname.empty()) return;
+  WriteOutput(saveoname);
+}
+
+void LoadInput() {
+  if (!MainWindow) return;
+  std::string path;
+  if (MainWindow->fileDialog(FileDialogKind::Open, kInputFilter, kInputPattern, path))
+    ReadInput(path);
+}
+
+MessageAnswer AskSave() {
+  if (!MainWindow) return MessageAnswer::No;
+  MessageAnswer answer = MainWindow->messageBox("QV: Your input may be lost!",
+                                                "Do you want to save it?", MessageIcon::Warning,
+                                                MessageButtons::YesNoCancel);
+  if (answer == MessageAnswer::Yes && !SaveInputAs()) return MessageAnswer::Cancel;
+  return answer;
+}

@@ -1,0 +1,325 @@
+// The frame: start-up, the window procedure's routing, the menu commands and ending.
+#include "app/frame.h"
+
+#include <algorithm>
+
+#include "app/assistant_entry.h"
+#include "app/editor.h"
+#include "app/file_commands.h"
+#include "app/find_text.h"
+#include "app/font_size.h"
+#include "app/frame_host.h"
+#include "app/key_help.h"
+#include "engine/evaluator.h"
+#include "engine/input_files.h"
+#include "engine/limits.h"
+#include "engine/messages.h"
+#include "engine/run_state.h"
+#include "engine/runner.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+
+FrameWindow* MainWindow = nullptr;
+int FontSize = kDefaultFontSize;
+int TextHeight = 0;
+int TextWidth = 0;
+int winlines = 0;
+int winchars = 0;
+int hascaret = 0;
+int gwait = 0;
+std::string stxt;
+std::string argpassed;
+std::string stext;
+
+namespace {
+
+bool running = false;
+bool closePending = false;  // the window was asked to close during a run
+
+void repaint(bool erase = false) { MainWindow->invalidate(erase); }
+
+void setMenu(const char* name) { MainWindow->setMenu(FindMenu(name)); }
+
+void run() {
+  MainWindow->setWaitCursor(true);
+  setMenu("RMENU");
+  running = true;
+  MainWindow->setRunning(true);
+  RunGo();
+  MainWindow->setRunning(false);
+  running = false;
+  EndGraph();
+  setMenu("QVMENU");
+  MainWindow->setWaitCursor(false);
+  WorkStatus = &OutStatus;
+  repaint();
+}
+
+void evaluate() {
+  execline = errnum = errpos = errline = 0;
+  DialogFields fields{{101, ""}};
+  std::string dtext;
+  if (MainWindow->dialogBox("EXPR", fields) == 1) dtext = fields[101].substr(0, kMaxExpressionLength);
+  if (dtext.empty()) return;
+  AppLine(OutStatus, "Evaluating:");
+  AppLine(OutStatus, dtext);
+  double value = 0;
+  Evaluate(dtext.c_str(), value);
+  if (errnum == 0)
+    AppNum(OutStatus, value);
+  else
+    WError();
+  WStatus& out = OutStatus;
+  if (winlines >= 5 &&
+      static_cast<int>(out.ncurline) - static_cast<int>(out.ntopline) > winlines - 5)
+    out.ntopline = std::min(out.ntopline + 5, out.ncurline);
+  WorkStatus = &OutStatus;
+  repaint();
+}
+
+void jumpToError() {
+  if (errnum == 0 || errline == 0) {
+    DialogFields fields;
+    MainWindow->dialogBox("GOERR", fields);
+    return;
+  }
+  WStatus& in = InStatus;
+  TextStruct* line = in.firstline;
+  while (line->nextline && line->linenum < errline) line = line->nextline;
+  // The program may have lost lines since the run: the line reached is shown.
+  in.curline = line;
+  in.ncurline = in.ntopline = line->linenum;
+  in.nindent = 0;
+  in.npos = 0;
+  WorkStatus = &InStatus;
+  repaint();
+}
+
+void program() {
+  haschanged = 1;
+  ShowProgrammingAssistant();
+  WStatus& b = *WorkStatus;
+  b.npos = 0;
+  b.nindent = 0;
+  if (static_cast<int>(b.ncurline) - static_cast<int>(b.ntopline) > winlines - 2)
+    b.ntopline = b.ncurline > 2 ? b.ncurline - 2 : 1;
+  repaint();
+}
+
+// Exit, and the close box: asks when the input changed; Cancel keeps the window.
+bool exitWindow() {
+  if (haschanged && AskSave() == MessageAnswer::Cancel) return false;
+  haschanged = 0;
+  QVA_OnDestroy();
+  return true;
+}
+
+}  // namespace
+
+bool Running() { return running; }
+bool ClosePending() { return closePending; }
+
+const std::string& ReadSS(int id) {
+  stext.assign(MessageString(id).substr(0, kMaxStringLength));
+  return stext;
+}
+
+void DoMessages() {
+  if (MainWindow) MainWindow->pumpMessage();
+}
+
+bool QVA_OnCreate(FrameWindow& window, bool showWelcome) {
+  MainWindow = &window;
+  SetHost(&TheFrameHost());
+  FontSize = kDefaultFontSize;
+  gwait = 0;
+  hascaret = 0;
+  haschanged = 0;
+  running = closePending = false;
+  ClearWin(InStatus, 0);
+  ClearWin(OutStatus, 0);
+  MakeInText(InStatus);
+  WorkStatus = &InStatus;
+  unsigned start = 0;
+  if (showWelcome) {
+    window.showWelcome(true);
+    start = window.tickCount();
+  }
+  InitVars();
+  stxt.clear();
+  setMenu("QVMENU");
+  saveiname.clear();
+  saveoname.clear();
+  if (showWelcome) {
+    while (window.tickCount() - start < kWelcomeMillis) DoMessages();
+    window.showWelcome(false);
+  }
+  ChangeFontSize(FontSize);
+  if (!argpassed.empty()) ReadInput(argpassed);
+  return true;
+}
+
+void QVA_OnDestroy() {
+  if (haschanged) AskSave();
+  if (hascaret) MainWindow->destroyCaret();
+  hascaret = 0;
+  MainWindow->destroyWindow();
+}
+
+void QVA_OnCommand(int id) {
+  if (!MainWindow) return;
+  if (id >= kCmdFont8 && id <= kCmdFont72) {
+    ChangeFontSize(kFontSizes[id - kCmdFont8]);
+    return;
+  }
+  switch (id) {
+    case kCmdViewInput:
+      WorkStatus = &InStatus;
+      repaint();
+      break;
+    case kCmdViewOutput:
+      WorkStatus = &OutStatus;
+      repaint();
+      break;
+    case kCmdSwitch:
+      WorkStatus = WorkStatus == &InStatus ? &OutStatus : &InStatus;
+      repaint();
+      break;
+    case kCmdDeleteLine:
+      DelLine(*WorkStatus);
+      break;
+    case kCmdClearOutput:
+      ClearWin(OutStatus, 1);
+      break;
+    case kCmdEvaluate:
+      evaluate();
+      break;
+    case kCmdAbout: {
+      DialogFields fields;
+      MainWindow->dialogBox("ABOUT", fields);
+      break;
+    }
+    case kCmdJumpToError:
+      jumpToError();
+      break;
+    case kCmdRun:
+      run();
+      if (closePending) {
+        closePending = false;
+        exitWindow();
+      }
+      break;
+    case kCmdSaveInputAs:
+      SaveInputAs();
+      repaint();
+      break;
+    case kCmdLoadInput:
+      if (haschanged && AskSave() == MessageAnswer::Cancel) break;
+      LoadInput();
+      WorkStatus = &InStatus;
+      InStatus.ntopline = InStatus.ncurline = 1;
+      InStatus.npos = 0;
+      InStatus.nindent = 0;
+      InStatus.curline = InStatus.firstline;
+      repaint(true);
+      break;
+    case kCmdSaveOutput:
+      SaveOutput();
+      break;
+    case kCmdSaveInput:
+      if (saveiname.empty()) {
+        SaveInputAs();
+        repaint();
+      } else {
+        SaveInput(saveiname);
+      }
+      break;
+    case kCmdExit:
+      exitWindow();
+      break;
+    case kCmdFindText:
+      DoFind();
+      if (!stxt.empty()) DoSearch(nullptr);
+      repaint();
+      break;
+    case kCmdRepeatFind:
+      if (stxt.empty()) DoFind();
+      if (!stxt.empty()) DoSearch(WorkStatus->curline);
+      repaint();
+      break;
+    case kCmdHelpContents:
+      MainWindow->showHelp("");
+      break;
+    case kCmdProgram:
+      program();
+      break;
+    case kCmdKeywordHelp:
+      DoKeyHelp();
+      break;
+    case kCmdNew:
+      if (AskSave() == MessageAnswer::Cancel) break;
+      ClearWin(InStatus, 1);
+      haschanged = 0;
+      saveiname.clear();
+      saveoname.clear();
+      break;
+    case kCmdClearVariables:
+      ClearVars();
+      break;
+    case kCmdVariables:
+      ShowVariablesViewer();
+      break;
+    default:
+      break;  // among them 100, the only item of the running and waiting menus
+  }
+}
+
+bool WNDPROC(const WindowMessage& m) {
+  if (m.kind == MessageKind::Close) {
+    // During a run the close stops the program first (and ends a graph
+    // wait); the window closes when the run is over.
+    if (running) {
+      closePending = true;
+      gwait = 0;
+      return false;
+    }
+    return exitWindow();
+  }
+  if (gwait > 0) {
+    if (m.kind == MessageKind::Paint || m.kind == MessageKind::Char ||
+        m.kind == MessageKind::Command || m.kind == MessageKind::LButtonDown)
+      gwait--;
+    return false;
+  }
+  if (m.kind == MessageKind::Paint) {
+    // A graph being drawn stays on the client area.
+    if (GraphOnScreen() || !m.surface) return false;
+    QVA_OnPaint(*m.surface);
+    return true;
+  }
+  // During a run only dialogs and graph waits take input.
+  if (running) return false;
+  switch (m.kind) {
+    case MessageKind::KeyDown:
+      QVA_OnKey(m.key);
+      break;
+    case MessageKind::Char:
+      QVA_OnChar(m.character);
+      break;
+    case MessageKind::Command:
+      QVA_OnCommand(m.id);
+      break;
+    case MessageKind::VScroll:
+      QVA_OnVScroll(m.code, m.pos);
+      break;
+    case MessageKind::HScroll:
+      QVA_OnHScroll(m.code, m.pos);
+      break;
+    case MessageKind::LButtonDown:
+      QVA_OnLButtonDown(m.x, m.y);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}

@@ -1,0 +1,26 @@
+// The engine's host while the window runs: dialogs, message box, beep,
+// showoutput, the graph canvas and the graph wait, all through MainWindow.
+#pragma once
+
+#include "engine/host.h"
+
+class FrameHost final : public Host {
+ public:
+  bool readValue(const std::string& prompt, std::string& answer) override;
+  bool pauseProgram() override;
+  void messageBox(const std::string& caption, const std::string& text, MessageIcon icon) override;
+  void beep() override;
+  void showOutput() override;
+  void bufferChanged(bool erase) override;
+  Canvas& beginGraph() override;
+  void graphWait() override;
+  bool stopRequested() override;
+};
+
+// The host the frame installs at start-up.
+FrameHost& TheFrameHost();
+
+// True from beginGraph until the end of the graph wait (or the end of the
+// run): the client area holds a graph, and paints only show it.
+bool GraphOnScreen();
+void EndGraph();

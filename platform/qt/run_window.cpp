@@ -1,0 +1,31 @@
+// The Qt application: creation, the main window's start-up and the message loop.
+#include "platform/qt/run_window.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/frame.h"
+#include "platform/qt/main_window.h"
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+int RunWindow(int argc, char** argv, const WindowOptions& options) {
+  QApplication app(argc, argv);
+  // Numbers are printed and read the same way whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName("Quorva");
+  QApplication::setQuitOnLastWindowClosed(false);
+  QuorvaWindow window;
+  argpassed = options.file;
+  if (!QVA_OnCreate(window, options.welcome)) return 0;
+  window.show();
+  if (window.destroyed()) return 0;
+  return QApplication::exec();
+}
