@@ -1,4 +1,5 @@
-// Expression evaluator: recursive descent over the text, computing as it goes.
+// Expression evaluator, the reference path: recursive descent over the text,
+// computing as it goes.
 //
 // bexpression      -> Expression { ("and" | "or" | "||" | "&&") Expression } [ compare Expression ]
 //                     (and/or chain to the right; a comparison ends the level)
@@ -9,11 +10,12 @@
 // Factor           -> number | "(" bexpression ")" | function | "poly(" | "call(" | "dpoly(" | name
 #include "engine/evaluator.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/evaluator_internal.h"
+#include "engine/expression_scanner.h"
 #include "engine/functions.h"
 #include "engine/limits.h"
 #include "engine/run_state.h"
@@ -24,121 +26,9 @@ namespace {
 
 int totalFactorDepth = 0;  // over all evaluations in progress
 
-struct Scanner {
-  const char* text;
-  int len;
-  int pos;
-  char ch;
-  int depth;
-  bool aborted;  // a nesting limit was hit: no further errors are raised
-
-  // The raw character k places after the current position (0 past the end).
-  char raw(int k) const {
-    long p = static_cast<long>(pos) + k;
-    return (p >= 0 && p <= len) ? text[p] : '\0';
-  }
-  void error(unsigned n) {
-    if (aborted) return;
-    errnum = n;
-    errline = execline;
-    errpos = static_cast<unsigned>(pos < 0 ? 0 : pos);
-  }
-};
-
-// Advance one character, then over blanks.
-void NextCh(Scanner& s) {
-  do {
-    if (s.pos <= s.len) s.pos++;
-    s.ch = s.pos > s.len ? '\0' : s.text[s.pos];
-  } while (s.ch == ' ');
-}
-
-bool isnum(char c) { return c >= '0' && c <= '9'; }
-bool isNameChar(char c) { return (c >= 'a' && c <= 'z') || isnum(c) || c == '_'; }
-
 double bexpression(Scanner& s);
 double Expression(Scanner& s);
 double Factor(Scanner& s);
-
-// Candidate functions by first letter, each list in table order.
-struct FunctionIndex {
-  signed char first[26][kFunctionCount + 1];
-  FunctionIndex() {
-    for (auto& row : first) row[0] = -1;
-    int count[26] = {};
-    for (int i = 0; i < kFunctionCount; i++) {
-      int c = Standardfunctionnames[i][0] - 'a';
-      first[c][count[c]++] = static_cast<signed char>(i);
-      first[c][count[c]] = -1;
-    }
-  }
-};
-const FunctionIndex functionIndex;
-
-int matchFunction(const Scanner& s) {
-  if (s.ch < 'a' || s.ch > 'z') return -1;
-  for (const signed char* i = functionIndex.first[s.ch - 'a']; *i >= 0; i++) {
-    const char* name = Standardfunctionnames[static_cast<int>(*i)];
-    if (std::strncmp(s.text + s.pos, name, std::strlen(name)) == 0) return *i;
-  }
-  return -1;
-}
-
-// Decimal conversion of a scanned number text: the longest valid prefix counts.
-double convertNumber(const char* buf, int n) {
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(buf, buf + n, v);
-  if (ec == std::errc::result_out_of_range) {
-    bool negExp = std::strstr(buf, "e-") || std::strstr(buf, "E-");
-    return negExp ? 0.0 : HUGE_VAL;
-  }
-  if (ec != std::errc()) return 0;
-  return v;
-}
-
-double number(Scanner& s) {
-  char buf[kMaxNumberText + 1];
-  int n = 0;
-  int p = s.pos;
-  auto take = [&](char c) {
-    if (n < kMaxNumberText) {
-      buf[n++] = c;
-      return true;
-    }
-    return false;
-  };
-  take(s.text[p++]);
-  while (isnum(s.text[p]) && take(s.text[p])) p++;
-  if (s.text[p] == '.' && take('.')) {
-    p++;
-    while (isnum(s.text[p]) && take(s.text[p])) p++;
-  }
-  if ((s.text[p] == 'E' || s.text[p] == 'e') && take(s.text[p])) {
-    p++;
-    while (s.text[p] == ' ') p++;
-    // The character after the exponent mark is taken unchecked (normally the sign).
-    if (s.text[p] != '\0' && take(s.text[p])) p++;
-    while (isnum(s.text[p]) && take(s.text[p])) p++;
-  }
-  buf[n] = '\0';
-  s.pos = p - 1;
-  NextCh(s);
-  return convertNumber(buf, n);
-}
-
-// Name of poly(, dpoly( and call(: the first character whatever it is, then a-z, 0-9, _.
-std::string operandName(Scanner& s) {
-  std::string name;
-  if (s.ch != '\0') {
-    name.push_back(s.ch);
-    NextCh(s);
-  }
-  while (isNameChar(s.ch)) {
-    if (static_cast<int>(name.size()) < kMaxNameLength) name.push_back(s.ch);
-    NextCh(s);
-  }
-  return name;
-}
 
 // poly(P, x) and dpoly(P, x): Horner's rule over the first rsize values.
 double polyFactor(Scanner& s, int skip, bool derivative) {
@@ -171,11 +61,7 @@ double callFactor(Scanner& s) {
 
 double nameFactor(Scanner& s) {
   int start = s.pos;
-  std::string name;
-  while (isNameChar(s.ch)) {
-    if (static_cast<int>(name.size()) < kMaxNameLength) name.push_back(s.ch);
-    NextCh(s);
-  }
+  std::string name = variableName(s);
   if (s.ch == '[') {
     NextCh(s);
     double row = Expression(s);
@@ -231,7 +117,7 @@ struct DepthGuard {
 double Factor(Scanner& s) {
   DepthGuard guard(s);
   if (!guard.ok) return 0;
-  if (isnum(s.ch) || s.ch == '.') return number(s);
+  if (isnum(s.ch) || s.ch == '.') return ScanNumber(s);
   if (s.ch == '(') {
     NextCh(s);
     double v = bexpression(s);
@@ -361,12 +247,10 @@ double bexpression(Scanner& s) {
 
 }  // namespace
 
-void Evaluate(const char* text, double& value) {
-  if (!text) text = "";
-  std::size_t n = std::strlen(text);
-  Scanner s{text, n > 0x3fffffff ? 0x3fffffff : static_cast<int>(n), -1, '\0', 0, false};
-  if (text[0] == '+') s.pos = 0;  // a leading plus sign is skipped
-  NextCh(s);
+int CurrentFactorDepth() { return totalFactorDepth; }
+
+void ReferenceEvaluate(const char* text, std::size_t length, double& value) {
+  Scanner s = StartScan(text, length > 0x3fffffff ? 0x3fffffff : static_cast<int>(length));
   value = bexpression(s);
   if (s.ch != '\0') s.error(1);
 }
@@ -379,17 +263,4 @@ int strpos(const char* text, const char* sub) {
 void strlcopy(char* dst, const char* src, int n) {
   std::memcpy(dst, src, static_cast<std::size_t>(n));
   dst[n] = '\0';
-}
-
-void IEvaluate(const char* text, double& value) {
-  int cut = strpos(text, "goto");
-  if (cut < 0) cut = strpos(text, "then");
-  if (cut < 0) cut = strpos(text, "to");
-  if (cut < 0) cut = strpos(text, ";");
-  if (cut < 0) {
-    Evaluate(text, value);
-    return;
-  }
-  std::string part(text, static_cast<std::size_t>(cut));
-  Evaluate(part.c_str(), value);
 }

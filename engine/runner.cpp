@@ -12,6 +12,7 @@
 #include "engine/limits.h"
 #include "engine/messages.h"
 #include "engine/run_state.h"
+#include "engine/runner_internal.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -29,6 +30,8 @@ namespace {
 
 int callDepth = 0;
 bool returnMet = false;  // DoCall stopped because a return line is next
+unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
+unsigned long linesRun = 0;
 
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
@@ -60,6 +63,7 @@ void RunGo() {
     }
   }
   etextstruct = start;
+  linesRun = 0;
   callDepth = 0;
   returnMet = false;
   if (etextstruct) DoCall();
@@ -84,9 +88,13 @@ void RunGo() {
   OutStatus.curline = OutStatus.firstline;
 }
 
+void SetLineBudget(unsigned long lines) { lineBudget = lines; }
+
 void DoCall() {
   for (;;) {
     DoOne();
+    // A spent budget ends the run as a stop request does.
+    if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
     // The window's Escape key: the only way out of a program that never pauses.
     if (host().stopRequested()) dostop = 1;
     if (etextstruct) etextstruct = etextstruct->nextline;
@@ -135,26 +143,43 @@ void DoOne() {
     etext += 4;
     SkipSpaces(&etext);
   }
-  for (int i = 0; i < kStatementCount; i++) {
+  // The row that handles a statement text depends on the text alone, so the
+  // rows before the one found last time for this text cannot match now.
+  TextStruct* line = etextstruct;
+  LineDispatchCache& cache = line->dispatch;
+  if (cache.text != line->text) cache = LineDispatchCache{line->text};
+  const int offset = static_cast<int>(etext - line->text.c_str());
+  const int slot = offset == 0 ? 0 : 1;
+  const int start = cache.offset[slot] == offset ? cache.row[slot] : 0;
+  // An empty statement is done; the tests go on and find nothing.
+  if (*etext == '\0') done = 1;
+  auto handled = [&](int row) {
+    cache.offset[slot] = offset;
+    cache.row[slot] = row;
+  };
+  for (int i = start; i < kStatementCount; i++) {
     const StatementEntry& s = kStatementTable[i];
     switch (s.test) {
       case StatementTest::Prefix:
         if (!firstpart(etext, s.prefix)) continue;
+        handled(i);
         s.handler();
         return;
       case StatementTest::Equal:
         if (std::strcmp(etext, s.prefix) != 0) continue;
+        handled(i);
         s.handler();
         return;
       case StatementTest::Empty:
-        if (*etext == '\0') done = 1;
         continue;
       case StatementTest::Dispatcher:
         s.handler();
-        if (done) return;
-        continue;
+        if (!done) continue;
+        handled(i);
+        return;
       case StatementTest::Assignment:
         if (strpos(etext, "=") <= 0) continue;
+        handled(i);
         s.handler();
         return;
     }

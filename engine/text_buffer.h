@@ -4,12 +4,22 @@
 #include <string>
 #include <string_view>
 
+// What the runner's dispatch found for a line, kept with the text it was found
+// for: the table row that handled the statement text starting at `offset`
+// (the whole line, and the part after an if's condition).
+struct LineDispatchCache {
+  std::string text;
+  int offset[2] = {-1, -1};
+  int row[2] = {0, 0};
+};
+
 // One line of a buffer.
 struct TextStruct {
   unsigned linenum = 1;         // position of the line, counting from 1
   std::string text;             // the line's characters, no line end
   TextStruct* nextline = nullptr;
   TextStruct* prevline = nullptr;
+  LineDispatchCache dispatch;   // valid only while dispatch.text equals text
 };
 
 // One buffer with its view state. Invariants: at least one line; lines are

@@ -4,12 +4,23 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/run_state.h"
 
 VarStruct* firstvar = nullptr;
+unsigned varClearGeneration = 0;
 
 namespace {
+
+// Name -> variable, beside the list, so a lookup need not walk it. The list
+// stays the order of record (newest first); names are unique, so the index
+// gives the same variable the walk would.
+std::unordered_map<std::string_view, VarStruct*>& nameIndex() {
+  static std::unordered_map<std::string_view, VarStruct*> index;
+  return index;
+}
 
 VarStruct* newVar(const std::string& name) {
   auto* v = new VarStruct;
@@ -19,6 +30,7 @@ VarStruct* newVar(const std::string& name) {
   v->name[n] = '\0';
   v->nextvar = firstvar;
   firstvar = v;
+  nameIndex()[std::string_view(v->name)] = v;
   return v;
 }
 
@@ -41,13 +53,11 @@ std::string GetName(const char* text) {
   return name;
 }
 
-VarStruct* LookupVar(const std::string& name) {
-  // Names longer than a stored name can hold never match.
+VarStruct* LookupVar(std::string_view name) {
+  // Names longer than a stored name can hold never match, nor do names with a NUL.
   if (name.size() > static_cast<std::size_t>(kMaxNameLength)) return nullptr;
-  for (VarStruct* v = firstvar; v; v = v->nextvar)
-    if (std::strcmp(v->name, name.c_str()) == 0)
-      return v;
-  return nullptr;
+  auto it = nameIndex().find(name);
+  return it == nameIndex().end() ? nullptr : it->second;
 }
 
 VarStruct* FindVect(const std::string& name) {
@@ -163,5 +173,7 @@ void ClearVars() {
     v = next;
   }
   firstvar = nullptr;
+  nameIndex().clear();
+  varClearGeneration++;
   InitVars();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/limits.h"
@@ -17,6 +18,8 @@ struct VarStruct {
 };
 
 extern VarStruct* firstvar;
+// Counts ClearVars calls: a VarStruct pointer kept since the same count is still valid.
+extern unsigned varClearGeneration;
 
 // Reads a name from text: leading blanks skipped, up to the end or one of
 // ";", " ", ":", "=", ",", at most 19 characters. "[" is part of the name.
@@ -25,7 +28,7 @@ std::string GetName(const char* text);
 // First variable with that exact name; raises error 6 when there is none.
 VarStruct* FindVect(const std::string& name);
 // Like FindVect without raising an error.
-VarStruct* LookupVar(const std::string& name);
+VarStruct* LookupVar(std::string_view name);
 int GetSimpleVar(const std::string& name, double& value);
 void SetSimpleVar(const std::string& name, double value);
 // Makes the named variable a rows x cols block of zeros. More than

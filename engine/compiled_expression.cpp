@@ -1,0 +1,420 @@
+// The fast path of the evaluator. An expression text is compiled once into a
+// postfix program that performs the same arithmetic in the same order as the
+// reference parser, and kept in a cache keyed by the text itself (so a changed
+// text is simply another key). A program is compiled only for texts without
+// side effects (no call(, no random) whose parse cannot fail; at run time any
+// unknown name, index out of range or function error abandons it before
+// anything is changed, and the reference path then evaluates the text and
+// raises the errors exactly as it always does.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/evaluator.h"
+#include "engine/evaluator_internal.h"
+#include "engine/expression_scanner.h"
+#include "engine/functions.h"
+#include "engine/limits.h"
+#include "engine/run_state.h"
+#include "engine/variable_store.h"
+
+namespace {
+
+bool fastEvaluation = true;
+
+enum class Op : unsigned char {
+  Const, Var, Index1, Index2, Poly, DPoly, Func1, Func2,
+  Neg, Add, Sub, Mul, Div, Pow, And, Or, Eq, Ne, Lt, Le, Gt, Ge,
+};
+
+struct Instr {
+  Op op;
+  int arg;   // variable slot or function index
+  double k;  // constant
+};
+
+// A variable named by the text, with the record found for it last time.
+struct VarRef {
+  std::string name;
+  VarStruct* var = nullptr;
+  unsigned generation = 0;
+
+  VarStruct* resolve() {
+    if (var && generation == varClearGeneration) return var;
+    var = LookupVar(name);
+    generation = varClearGeneration;
+    return var;
+  }
+};
+
+struct CompiledExpression {
+  bool fast = false;
+  std::vector<Instr> code;
+  std::vector<VarRef> vars;
+  int maxStack = 0;
+  int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
+};
+
+// Compiler: the grammar of the reference parser, emitting instead of computing.
+// Any construct that could raise an error while parsing, or that has side
+// effects, makes the text reference-only.
+class Compiler {
+ public:
+  Compiler(const char* text, int len, CompiledExpression& out) : m_s(StartScan(text, len)), m_out(out) {}
+
+  bool compile() {
+    bexpression();
+    if (m_s.ch != '\0') m_ok = false;
+    return m_ok;
+  }
+
+ private:
+  void emit(Op op, int arg = 0, double k = 0) {
+    m_out.code.push_back({op, arg, k});
+    switch (op) {
+      case Op::Const: case Op::Var: m_stack++; break;
+      case Op::Index2: m_stack--; break;
+      case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Pow: case Op::And:
+      case Op::Or: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+      case Op::Func2:
+        m_stack--;
+        break;
+      default: break;
+    }
+    if (m_stack > m_out.maxStack) m_out.maxStack = m_stack;
+  }
+
+  int slot(const std::string& name) {
+    for (std::size_t i = 0; i < m_out.vars.size(); i++)
+      if (m_out.vars[i].name == name) return static_cast<int>(i);
+    m_out.vars.push_back({name});
+    return static_cast<int>(m_out.vars.size() - 1);
+  }
+
+  void bexpression() {
+    std::vector<Op> chain;
+    expression();
+    for (;;) {
+      bool isAnd = m_s.ch == 'a' && m_s.raw(1) == 'n' && m_s.raw(2) == 'd';
+      bool isOr = (m_s.ch == 'o' && m_s.raw(1) == 'r') || (m_s.ch == '|' && m_s.raw(1) == '|');
+      bool isAmp = m_s.ch == '&' && m_s.raw(1) == '&';
+      if (isAnd || isOr || isAmp) {
+        for (int i = isAnd ? 3 : 2; i > 0; i--) NextCh(m_s);
+        chain.push_back(isOr ? Op::Or : Op::And);
+        expression();
+        continue;
+      }
+      if (m_s.ch == '>' || m_s.ch == '<' || m_s.ch == '=' || m_s.ch == '!') {
+        char op = m_s.ch;
+        NextCh(m_s);
+        if (m_s.ch == '=') {
+          NextCh(m_s);
+          if (op == '>') op = 'G';
+          else if (op == '<') op = 'L';
+        }
+        if (m_s.ch == '>') {
+          NextCh(m_s);
+          op = '!';
+        }
+        expression();
+        switch (op) {
+          case '=': emit(Op::Eq); break;
+          case '!': emit(Op::Ne); break;
+          case '<': emit(Op::Lt); break;
+          case 'L': emit(Op::Le); break;
+          case '>': emit(Op::Gt); break;
+          default: emit(Op::Ge); break;
+        }
+      }
+      break;
+    }
+    // and/or chain to the right: the last operator applies first.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) emit(*it);
+  }
+
+  void expression() {
+    simpleExpression();
+    while (m_s.ch == '+' || m_s.ch == '-') {
+      Op op = m_s.ch == '+' ? Op::Add : Op::Sub;
+      NextCh(m_s);
+      simpleExpression();
+      emit(op);
+    }
+  }
+
+  void simpleExpression() {
+    term();
+    while (m_s.ch == '*' || m_s.ch == '/') {
+      Op op = m_s.ch == '*' ? Op::Mul : Op::Div;
+      NextCh(m_s);
+      term();
+      emit(op);
+    }
+  }
+
+  void term() {
+    signedFactor();
+    while (m_s.ch == '^') {
+      NextCh(m_s);
+      signedFactor();
+      emit(Op::Pow);
+    }
+  }
+
+  void signedFactor() {
+    if (m_s.ch == '-') {
+      NextCh(m_s);
+      factor();
+      emit(Op::Neg);
+      return;
+    }
+    factor();
+  }
+
+  void factor() {
+    if (!m_ok) return;
+    struct Depth {
+      int& d;
+      explicit Depth(int& x) : d(++x) {}
+      ~Depth() { --d; }
+    } depth(m_depth);
+    if (m_depth > m_out.maxDepth) m_out.maxDepth = m_depth;
+    if (m_depth > kMaxExprNesting) {
+      m_ok = false;
+      return;
+    }
+    if (isnum(m_s.ch) || m_s.ch == '.') {
+      emit(Op::Const, 0, ScanNumber(m_s));
+      return;
+    }
+    if (m_s.ch == '(') {
+      NextCh(m_s);
+      bexpression();
+      if (m_s.ch == ')')
+        NextCh(m_s);
+      else
+        m_ok = false;
+      return;
+    }
+    if (m_s.ch == '\0') {
+      m_ok = false;
+      return;
+    }
+    int f = matchFunction(m_s);
+    if (f >= 0) {
+      if (f == 35) {  // random advances the generator: not repeatable
+        m_ok = false;
+        return;
+      }
+      for (std::size_t i = std::strlen(Standardfunctionnames[f]); i > 0; i--) NextCh(m_s);
+      if (!IsTwoArgumentFunction(f)) {
+        factor();
+        emit(Op::Func1, f);
+        return;
+      }
+      NextCh(m_s);
+      expression();
+      NextCh(m_s);
+      expression();
+      NextCh(m_s);
+      emit(Op::Func2, f);
+      return;
+    }
+    const char* at = m_s.text + m_s.pos;
+    bool poly = std::strncmp(at, "poly(", 5) == 0;
+    bool dpoly = std::strncmp(at, "dpoly(", 6) == 0;
+    if (std::strncmp(at, "call(", 5) == 0) {  // runs a subroutine: side effects
+      m_ok = false;
+      return;
+    }
+    if (poly || dpoly) {
+      for (int i = poly ? 5 : 6; i > 0; i--) NextCh(m_s);
+      int v = slot(operandName(m_s));
+      NextCh(m_s);
+      expression();
+      NextCh(m_s);
+      emit(poly ? Op::Poly : Op::DPoly, v);
+      return;
+    }
+    if (m_s.ch >= 'a' && m_s.ch <= 'z') {
+      int v = slot(variableName(m_s));
+      if (m_s.ch != '[') {
+        emit(Op::Var, v);
+        return;
+      }
+      NextCh(m_s);
+      expression();
+      if (m_s.ch != ']') {
+        m_ok = false;
+        return;
+      }
+      NextCh(m_s);
+      if (m_s.ch == '[') {
+        NextCh(m_s);
+        expression();
+        if (m_s.ch != ']') {
+          m_ok = false;
+          return;
+        }
+        NextCh(m_s);
+        emit(Op::Index2, v);
+        return;
+      }
+      emit(Op::Index1, v);
+      return;
+    }
+    m_ok = false;
+  }
+
+  Scanner m_s;
+  CompiledExpression& m_out;
+  bool m_ok = true;
+  int m_depth = 0;
+  int m_stack = 0;
+};
+
+// Runs the program; false (with nothing changed) when the reference path must decide.
+bool run(CompiledExpression& c, double& value) {
+  if (CurrentFactorDepth() + c.maxDepth > kMaxTotalFactorNesting) return false;
+  double small[64];
+  std::vector<double> big;
+  double* st = small;
+  if (c.maxStack > 64) {
+    big.resize(static_cast<std::size_t>(c.maxStack));
+    st = big.data();
+  }
+  int sp = 0;
+  for (const Instr& in : c.code) {
+    switch (in.op) {
+      case Op::Const: st[sp++] = in.k; break;
+      case Op::Var: {
+        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
+        if (!v) return false;
+        st[sp++] = v->val[0];
+        break;
+      }
+      case Op::Index1:
+      case Op::Index2: {
+        double col = 1;
+        if (in.op == Op::Index2) col = st[--sp];
+        double row = st[sp - 1];
+        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
+        if (!v) return false;
+        long r = TruncIndex(std::floor(row)), k = TruncIndex(std::floor(col));
+        if (r < 1 || r > static_cast<long>(v->rsize) || k < 1 || k > static_cast<long>(v->csize))
+          return false;
+        st[sp - 1] = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
+        break;
+      }
+      case Op::Poly:
+      case Op::DPoly: {
+        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
+        if (!v) return false;
+        double x = st[sp - 1], sum = 0;
+        if (in.op == Op::DPoly) {
+          for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
+        } else {
+          for (unsigned k = v->rsize; k >= 1; k--) sum = v->val[k - 1] + sum * x;
+        }
+        st[sp - 1] = sum;
+        break;
+      }
+      case Op::Func1: st[sp - 1] = CallFunction(in.arg, st[sp - 1], 0); break;
+      case Op::Func2: {
+        double b = st[--sp];
+        double a = st[sp - 1];
+        if (in.arg == 8 || in.arg == 9) {  // may raise error 2
+          ErrorState before = SaveErrorState();
+          double r = CallFunction(in.arg, a, b);
+          if (errnum != before.num || errline != before.line || errpos != before.pos) {
+            RestoreErrorState(before);
+            return false;
+          }
+          st[sp - 1] = r;
+        } else {
+          st[sp - 1] = CallFunction(in.arg, a, b);
+        }
+        break;
+      }
+      case Op::Neg: st[sp - 1] = -st[sp - 1]; break;
+      case Op::Add: sp--; st[sp - 1] = st[sp - 1] + st[sp]; break;
+      case Op::Sub: sp--; st[sp - 1] = st[sp - 1] - st[sp]; break;
+      case Op::Mul: sp--; st[sp - 1] = st[sp - 1] * st[sp]; break;
+      case Op::Div: sp--; st[sp - 1] = st[sp - 1] / st[sp]; break;
+      case Op::Pow: sp--; st[sp - 1] = std::pow(st[sp - 1], st[sp]); break;
+      case Op::And: sp--; st[sp - 1] = (st[sp - 1] != 0 && st[sp] != 0) ? 1 : 0; break;
+      case Op::Or: sp--; st[sp - 1] = (st[sp - 1] != 0 || st[sp] != 0) ? 1 : 0; break;
+      case Op::Eq: sp--; st[sp - 1] = st[sp - 1] == st[sp] ? 1 : 0; break;
+      case Op::Ne: sp--; st[sp - 1] = st[sp - 1] != st[sp] ? 1 : 0; break;
+      case Op::Lt: sp--; st[sp - 1] = st[sp - 1] < st[sp] ? 1 : 0; break;
+      case Op::Le: sp--; st[sp - 1] = st[sp - 1] <= st[sp] ? 1 : 0; break;
+      case Op::Gt: sp--; st[sp - 1] = st[sp - 1] > st[sp] ? 1 : 0; break;
+      case Op::Ge: sp--; st[sp - 1] = st[sp - 1] >= st[sp] ? 1 : 0; break;
+    }
+  }
+  value = st[0];
+  return true;
+}
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+constexpr std::size_t kMaxCachedExpressions = 8192;
+// Texts are never longer than a program line; longer ones are not worth keeping.
+constexpr std::size_t kMaxCachedTextLength = 4096;
+
+std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash, std::equal_to<>>&
+cache() {
+  static std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash,
+                            std::equal_to<>>
+      expressions;
+  return expressions;
+}
+
+CompiledExpression* compiledFor(std::string_view text) {
+  auto& c = cache();
+  auto it = c.find(text);
+  if (it != c.end()) return it->second.get();
+  if (c.size() >= kMaxCachedExpressions) c.clear();
+  auto compiled = std::make_unique<CompiledExpression>();
+  std::string key(text);
+  Compiler compiler(key.c_str(), static_cast<int>(key.size()), *compiled);
+  compiled->fast = compiler.compile();
+  CompiledExpression* p = compiled.get();
+  c.emplace(std::move(key), std::move(compiled));
+  return p;
+}
+
+void evaluateView(std::string_view text, double& value) {
+  if (fastEvaluation && text.size() <= kMaxCachedTextLength) {
+    CompiledExpression* c = compiledFor(text);
+    if (c->fast && run(*c, value)) return;
+  }
+  std::string copy(text);
+  ReferenceEvaluate(copy.c_str(), copy.size(), value);
+}
+
+}  // namespace
+
+void SetFastEvaluation(bool on) { fastEvaluation = on; }
+bool FastEvaluation() { return fastEvaluation; }
+
+void Evaluate(const char* text, double& value) {
+  if (!text) text = "";
+  evaluateView(std::string_view(text), value);
+}
+
+void IEvaluate(const char* text, double& value) {
+  std::string_view t(text);
+  std::size_t cut = t.find("goto");
+  if (cut == std::string_view::npos) cut = t.find("then");
+  if (cut == std::string_view::npos) cut = t.find("to");
+  if (cut == std::string_view::npos) cut = t.find(';');
+  evaluateView(t.substr(0, cut), value);
+}
