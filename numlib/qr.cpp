@@ -44,9 +44,12 @@ double completeColumn(double* q, long n, long l) {
 
 // Sum of squares of column l of q after the second projection or the
 // completion that the KeepOrthogonal variant makes when the first projection
-// left less than half of the column's squared length `before`.
+// left less than a tenth of the column's length (squared length `before`).
+// One projection that keeps a tenth leaves q(l) orthogonal to about ten
+// rounding units; a second one that keeps 1/sqrt(2) of what it was given
+// leaves it orthogonal to working precision ("twice is enough").
 double keepOrthogonal(double* q, long n, long l, double s, double before) {
-  if (s > 0 && 2 * s >= before) return s;
+  if (s > 0 && 100 * s >= before) return s;
   projectOut(q, n, l);
   double again = columnSquares(q, n, l);
   if (again > 0 && 2 * again >= s) return again;

@@ -5,11 +5,11 @@ enum class GramSchmidt {
   // Column l of Q is column l of A less r(m, l) q(m) for m < l, normalised; a
   // column that vanishes exactly is left zero (and row l of R is then 0).
   Classical,
-  // The same arithmetic wherever the projected column keeps at least 1/sqrt(2)
+  // The same arithmetic wherever the projected column keeps at least a tenth
   // of its length. A column that loses more (cancellation: the column is
   // nearly dependent on the earlier ones) is projected a second time; when
-  // that loses as much again, the column is numerically dependent and q(l)
-  // becomes a unit vector orthogonal to the earlier ones. Q then stays
+  // that keeps less than 1/sqrt(2) of it, the column is numerically dependent
+  // and q(l) becomes a unit vector orthogonal to the earlier ones. Q then stays
   // orthogonal to working precision for every input, singular ones included.
   KeepOrthogonal,
 };

@@ -4,6 +4,8 @@ set -e
 packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev gnumeric"
 # Graphs: Qt GUI for the painter canvas, and the fixed-pitch font it draws text in.
 packages="$packages qt6-base-dev fonts-liberation"
+# Matrix tests: LAPACK as an independent reference (tests only).
+packages="$packages liblapack-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
