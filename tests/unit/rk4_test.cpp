@@ -46,6 +46,18 @@ const OdeCase kCases[] = {
        return std::vector<double>{e, t * e, t * t / 2 * e};
      },
      3, 300, 1e-9},
+    {"two oscillators as four equations",
+     [](double, bool, const std::vector<double>& y, std::vector<double>& k) {
+       k[0] = y[1];
+       k[1] = -y[0];
+       k[2] = y[3];
+       k[3] = -4 * y[2];
+     },
+     [](double t) {
+       return std::vector<double>{std::cos(t), -std::sin(t), std::sin(2 * t) / 2,
+                                  std::cos(2 * t)};
+     },
+     5, 2000, 1e-8},
     {"five rates",
      [](double, bool, const std::vector<double>& y, std::vector<double>& k) {
        for (std::size_t i = 0; i < 5; i++) k[i] = -static_cast<double>(i + 1) * y[i];
