@@ -1,13 +1,15 @@
 // Keyword help for the current line of the input buffer.
 #include "app/key_help.h"
 
+#include <algorithm>
+
 #include "app/frame_window.h"
 #include "engine/text_buffer.h"
 
 std::string KeywordOf(const std::string& line) {
   if (line.empty()) return {};
-  std::size_t end = line.find_first_of(" =", 1);
-  if (end == std::string::npos) end = line.size();
+  // The first character always belongs to the keyword, even a blank.
+  std::size_t end = std::max<std::size_t>(1, std::min(line.find_first_of(" ="), line.size()));
   return line.substr(0, std::min<std::size_t>(end, kMaxKeywordLength));
 }
 

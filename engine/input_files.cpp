@@ -1,7 +1,10 @@
 // Input and output files.
 #include "engine/input_files.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,6 +51,41 @@ bool ReadInput(const std::string& name) {
   return true;
 }
 
+namespace {
+
+// Writes the lines through a new file beside the target, which is then renamed
+// over it: a save that fails leaves the existing file as it was. A target that
+// exists but may not be written is refused (the rename would replace it).
+bool writeReplacing(const std::string& name, const std::string& contents) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(name);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+  }
+  ec.clear();
+  bool exists = fs::exists(target, ec);
+  if (exists && (!fs::is_regular_file(target, ec) || ::access(target.c_str(), W_OK) != 0))
+    return false;
+  fs::path temp = target;
+  temp += ".qvsave~";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool failed = std::fwrite(contents.data(), 1, contents.size(), f) != contents.size();
+  if (std::fflush(f) != 0) failed = true;
+  if (std::fclose(f) != 0) failed = true;
+  if (!failed && exists) {
+    fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+    ec.clear();
+  }
+  if (!failed && std::rename(temp.c_str(), target.c_str()) != 0) failed = true;
+  if (failed) fs::remove(temp, ec);
+  return !failed;
+}
+
+}  // namespace
+
 bool SaveInput(const std::string& name) {
   if (name.empty()) {
     host().messageBox("No file name!",
@@ -55,26 +93,22 @@ bool SaveInput(const std::string& name) {
                       MessageIcon::Warning);
     return false;
   }
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  bool failed = f == nullptr;
-  if (f) {
-    haschanged = 0;
-    for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
-      // The editor's trailing empty line is not written, unless it is the only line.
-      if (!line->nextline && line->text.empty() && line != InStatus.firstline) break;
-      if (std::fwrite(line->text.data(), 1, line->text.size(), f) != line->text.size())
-        failed = true;
-      if (std::fputs("\r\n", f) == EOF) failed = true;
-    }
-    if (std::fclose(f) != 0) failed = true;
+  std::string contents;
+  for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
+    // The editor's trailing empty line is not written, unless it is the only line.
+    if (!line->nextline && line->text.empty() && line != InStatus.firstline) break;
+    contents += line->text;
+    contents += "\r\n";
   }
-  if (failed) {
+  // Only a save that succeeded marks the input as unchanged.
+  if (!writeReplacing(name, contents)) {
     host().messageBox(name,
                       "File could not be saved!\n\nThe existing file may be read only or network "
                       "access rights have been restricted.",
                       MessageIcon::Warning);
     return false;
   }
+  haschanged = 0;
   return true;
 }
 
