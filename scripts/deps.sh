@@ -6,6 +6,8 @@ packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
 packages="$packages qt6-base-dev fonts-liberation"
 # Matrix tests: LAPACK as an independent reference (tests only).
 packages="$packages liblapack-dev"
+# Fuzzing: clang's libFuzzer and sanitizer runtimes.
+packages="$packages libclang-rt-14-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,59 @@
+// Set-up shared by the fuzz targets.
+#include "fuzz/fuzz_common.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/functions.h"
+#include "engine/input_files.h"
+#include "engine/run_state.h"
+#include "engine/runner_internal.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+#include "fuzz/fuzz_host.h"
+
+namespace {
+std::filesystem::path scratch;
+unsigned long inputs = 0;
+}  // namespace
+
+void FuzzInit() {
+  static bool done = [] {
+    scratch = std::filesystem::temp_directory_path() / "quorva-fuzz-scratch";
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    static FuzzHost fuzzHost(host().beginGraph());
+    SetHost(&fuzzHost);
+    SetLineBudget(20000);
+    return true;
+  }();
+  (void)done;
+}
+
+void FuzzResetEngine(bool withVariables) {
+  if (++inputs % 2000 == 0) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch, ec))
+      std::filesystem::remove_all(entry.path(), ec);
+  }
+  InitBuffers();
+  ClearWin(InStatus, 0);
+  ClearWin(OutStatus, 0);
+  ClearVars();
+  ResetRandom();
+  errnum = errline = errpos = 0;
+  execline = 0;
+  etextstruct = nullptr;
+  etext = "";
+  keepoutput = 1;
+  dostop = 0;
+  saveiname = "fuzz.qvi";
+  if (!withVariables) return;
+  SetSimpleVar("x", 1.5);
+  SetSimpleVar("y", -2);
+  SetSimpleVar("xy", 7);
+  CreateMatrix("v", 3, 1)->val = {10, 20, 30};
+  CreateMatrix("m", 2, 3)->val = {1, 2, 3, 4, 5, 6};
+  CreateMatrix("P", 3, 1)->val = {1, -2, 3};
+  CreateMatrix("i", 2, 1)->val = {2, 9};
+}

@@ -1,0 +1,13 @@
+// Set-up shared by the fuzz targets: a scratch directory, the fuzz host and a
+// fresh engine state per input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Once per process: works in a scratch directory (files that programs write
+// land there and are removed now and then), installs the fuzz host and bounds
+// every run.
+void FuzzInit();
+// Fresh state as at application start, with a few variables of each shape.
+void FuzzResetEngine(bool withVariables);

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang and runs each for SECONDS (default 60)
+# on top of the seed corpora; fails on any crash, leak, timeout or sanitizer
+# report. Inputs that once failed (fuzz/regressions/TARGET) are run first.
+# Usage: fuzz.sh [SECONDS] [TARGET ...]
+set -e
+top="$(cd "$(dirname "$0")/.." && pwd)"
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-"evaluate run load worksheet"}
+build="$top/build-fuzz"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVA_FUZZ=ON >/dev/null
+fi
+cmake --build "$build" --parallel "${QUORVA_JOBS:-4}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for t in $targets; do
+  bin="$build/fuzz/fuzz_$t"
+  case $t in
+    evaluate) seeds="$top/fuzz/seeds/evaluate" ;;
+    run) seeds="$top/examples $(find "$top/tests/golden" -mindepth 1 -maxdepth 1 -type d | tr '\n' ' ')" ;;
+    load) seeds="$top/examples $top/tests/golden/regression" ;;
+    worksheet) seeds="$top/tests/data/wk1" ;;
+    *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
+  esac
+  regressions="$top/fuzz/regressions/$t"
+  if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
+    echo "== fuzz_$t: regression inputs"
+    "$bin" -runs=0 -timeout=20 "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
+      { cat "$work/$t-regressions.log"; exit 1; }
+  fi
+  mkdir -p "$work/$t"
+  echo "== fuzz_$t: $seconds seconds"
+  # shellcheck disable=SC2086
+  if ! "$bin" "$work/$t" $seeds -dict="$top/fuzz/quorva.dict" -max_total_time="$seconds" \
+      -timeout=20 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
+      -print_final_stats=1 >"$work/$t.log" 2>&1; then
+    tail -n 60 "$work/$t.log"
+    for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+      [ -e "$f" ] && echo "failing input: $f ($(wc -c <"$f") bytes)" && base64 "$f" | head -n 20
+    done
+    exit 1
+  fi
+  grep -E "stat::number_of_executed_units|Done" "$work/$t.log" | tail -n 2
+done
