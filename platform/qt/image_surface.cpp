@@ -52,8 +52,17 @@ QFont EditorFont(int cellHeight) {
   font.setWeight(QFont::Normal);
   font.setPixelSize(cellHeight);
   // A cell height, as the size is given, includes the internal leading.
-  QFontMetrics m(font);
-  int cell = m.ascent() + m.descent();
-  if (cell > cellHeight) font.setPixelSize(std::max(1, cellHeight * cellHeight / cell));
+  auto cellOf = [&font](int pixels) {
+    font.setPixelSize(pixels);
+    QFontMetrics m(font);
+    return m.ascent() + m.descent();
+  };
+  int cell = cellOf(cellHeight);
+  if (cell <= cellHeight) return font;
+  // The largest size whose cell fits, starting from the proportional guess.
+  int pixels = std::max(1, cellHeight * cellHeight / cell);
+  constexpr int kMaxSteps = 8;
+  for (int i = 0; i < kMaxSteps && cellOf(pixels + 1) <= cellHeight; i++) pixels++;
+  font.setPixelSize(pixels);
   return font;
 }

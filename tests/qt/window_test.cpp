@@ -1,0 +1,317 @@
+// The Qt main window under the offscreen platform: menus, typing, running,
+// the dialogs of a run, the Escape stop, the graph wait, help, and the
+// rendered picture of the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/editor.h"
+#include "app/frame.h"
+#include "engine/input_files.h"
+#include "engine/text_buffer.h"
+#include "platform/qt/client_area.h"
+#include "platform/qt/help_window.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/resource_dialog.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const WStatus& b) {
+  std::vector<std::string> out;
+  for (TextStruct* l = b.firstline; l; l = l->nextline) out.push_back(l->text);
+  return out;
+}
+
+// Runs `act` on the next modal dialog once it is open.
+void whenModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    }
+  });
+  timer->start();
+}
+
+void pressButton(QWidget* dialog, int id) {
+  auto* button = dialog->findChild<QPushButton*>(QString::number(id));
+  ASSERT_NE(button, nullptr);
+  button->click();
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    argpassed.clear();
+    window = std::make_unique<QuorvaWindow>();
+    window->client().setCaretBlinking(false);
+    ASSERT_TRUE(QVA_OnCreate(*window, false));
+    window->resize(800, 600);
+    window->show();
+    QApplication::processEvents();
+    window->client().setFocus();
+  }
+  void TearDown() override {
+    haschanged = 0;
+    window.reset();
+    MainWindow = nullptr;
+  }
+  QWidget* viewport() { return window->client().viewport(); }
+  QImage picture() {
+    QApplication::processEvents();
+    QImage image = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (const char* dir = std::getenv("QUORVA_SCREENSHOT_DIR")) {
+      QString name = QString::fromLatin1(
+          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      window->grab().save(QString("%1/%2.png").arg(dir, name));
+    }
+    return image;
+  }
+  void type(const char* text) {
+    for (const char* c = text; *c; c++)
+      QTest::keyClick(&window->client(), *c);
+  }
+  void loadProgram(const std::string& text) {
+    ClearWin(InStatus, 0);
+    LoadLines(InStatus, text);
+    InStatus.curline = InStatus.firstline;
+    InStatus.ncurline = 1;
+    window->invalidate(true);
+  }
+  std::unique_ptr<QuorvaWindow> window;
+};
+
+TEST_F(WindowTest, TitleMenusAndCheckMark) {
+  EXPECT_EQ(window->windowTitle(), "Quorva");
+  QStringList bar;
+  for (QAction* a : window->menuBar()->actions()) bar << a->text();
+  EXPECT_EQ(bar, (QStringList{"&File", "&Editor", "&Program", "&Run", "&View", "&Debug",
+                              "&Switch(F6)", "&Help"}));
+  int checked = 0;
+  for (QAction* a : window->menuBar()->findChildren<QAction*>())
+    if (a->isChecked()) {
+      checked++;
+      EXPECT_EQ(a->data().toInt(), 123);
+    }
+  EXPECT_EQ(checked, 1);
+}
+
+// Line numbers in black, a comment line in pure blue, white elsewhere, and
+// the caret 2 pixels wide at its column.
+TEST_F(WindowTest, PaintedPictureOfTheEditor) {
+  QImage image = picture();
+  const int h = TextHeight, w = TextWidth;
+  ASSERT_GT(h, 0);
+  ASSERT_GT(w, 0);
+  auto rowHas = [&](int row, int x0, int x1, QRgb colour) {
+    for (int y = row * h + 1; y < (row + 1) * h + 1; y++)
+      for (int x = x0; x < x1; x++)
+        if (image.pixel(x, y) == colour) return true;
+    return false;
+  };
+  auto rowInk = [&](int row, int x0, int x1, auto isInk) {
+    int n = 0;
+    for (int y = row * h + 1; y < (row + 1) * h + 1; y++)
+      for (int x = x0; x < x1; x++)
+        if (isInk(QColor(image.pixel(x, y)))) n++;
+    return n;
+  };
+  auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
+  auto dark = [](QColor c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
+  // Row 0: "    1:" dark in the number field, "// Problem definition" blue.
+  EXPECT_GT(rowInk(0, 0, 6 * w, dark), 0);
+  EXPECT_EQ(rowInk(0, 0, 6 * w, blue), 0);
+  EXPECT_GT(rowInk(0, 7 * w, 30 * w, blue), 0);
+  // Row 2: "start" is black, not blue.
+  EXPECT_GT(rowInk(2, 7 * w, 13 * w, dark), 0);
+  EXPECT_EQ(rowInk(2, 7 * w, 13 * w, blue), 0);
+  // Row 3 is empty; the caret stands before its first column.
+  QRect caret = window->client().caretRect();
+  EXPECT_EQ(caret.x(), 7 * w);
+  EXPECT_EQ(caret.y(), 3 * h + 1);
+  EXPECT_EQ(caret.width(), 2);
+  EXPECT_EQ(caret.height(), h);
+  EXPECT_EQ(QColor(image.pixel(7 * w, 3 * h + 5)), QColor(Qt::black));
+  EXPECT_EQ(QColor(image.pixel(7 * w + 1, 3 * h + 5)), QColor(Qt::black));
+  EXPECT_EQ(QColor(image.pixel(7 * w + 3, 3 * h + 5)), QColor(Qt::white));
+  // The background is white beyond the text.
+  EXPECT_TRUE(rowHas(10, 0, 40 * w, qRgb(255, 255, 255)));
+  EXPECT_EQ(rowInk(10, 7 * w, 40 * w, dark), 0);
+}
+
+TEST_F(WindowTest, TypeRunAndReadTheOutput) {
+  type("?6*7");
+  EXPECT_EQ(InStatus.curline->text, "?6*7");
+  EXPECT_EQ(haschanged, 1);
+  QTest::keyClick(&window->client(), Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(WorkStatus, &OutStatus);
+  EXPECT_EQ(window->menuName(), "QVMENU");
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[0], std::string(26, ' ') + "42");
+  picture();
+  // F6 switches back to the input.
+  QTest::keyClick(&window->client(), Qt::Key_F6);
+  EXPECT_EQ(WorkStatus, &InStatus);
+}
+
+TEST_F(WindowTest, KeysEditTheBuffer) {
+  loadProgram("abc\n");
+  QTest::keyClick(&window->client(), Qt::Key_End);
+  QTest::keyClick(&window->client(), Qt::Key_Backspace);
+  QTest::keyClick(&window->client(), Qt::Key_Return);
+  type("xy");
+  QTest::keyClick(&window->client(), Qt::Key_Y, Qt::ControlModifier);  // Delete line
+  EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"ab", ""}));
+}
+
+TEST_F(WindowTest, ClickPlacesTheCaret) {
+  loadProgram("first\nsecond line\nthird\n");
+  QApplication::processEvents();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {},
+                    QPoint(7 * TextWidth + 3 * TextWidth + 1, TextHeight + 3));
+  EXPECT_EQ(InStatus.ncurline, 2u);
+  EXPECT_EQ(InStatus.npos, 3u);
+}
+
+TEST_F(WindowTest, EvaluateDialog) {
+  whenModal([](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "Evaluate Expression");
+    d->findChild<QLineEdit*>("101")->setText("2^10");
+    pressButton(d, 1);
+  });
+  QTest::keyClick(&window->client(), Qt::Key_F7, Qt::ControlModifier);
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[0], "Evaluating:");
+  EXPECT_EQ(out[2], std::string(24, ' ') + "1024");
+}
+
+TEST_F(WindowTest, ReadValueDialogDuringARun) {
+  loadProgram("readtext Width of the beam:\nreadvalue w\n?w\n");
+  whenModal([](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "Enter a value");
+    EXPECT_EQ(d->findChild<QLabel*>("200")->text(), "Width of the beam:");
+    d->findChild<QLineEdit*>("101")->setText("2*pi");
+    pressButton(d, 1);
+  });
+  QVA_OnCommand(kCmdRun);
+  EXPECT_EQ(linesOf(OutStatus)[0], "        6.283185307179586232");
+}
+
+TEST_F(WindowTest, PauseDialogCancelStopsTheRun) {
+  loadProgram("pause\n?1\n");
+  whenModal([](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "Pausing...");
+    pressButton(d, 2);
+  });
+  QVA_OnCommand(kCmdRun);
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[1], "User terminated program execution.");
+  EXPECT_EQ(out[3], "     1");
+}
+
+TEST_F(WindowTest, EscapeStopsAnEndlessLoop) {
+  loadProgram("start\nlabel a\ngoto a\n");
+  QTimer::singleShot(200, [this] {
+    QTest::keyClick(&window->client(), Qt::Key_Escape);
+  });
+  QVA_OnCommand(kCmdRun);
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[1], "User terminated program execution.");
+  EXPECT_EQ(window->menuName(), "QVMENU");
+}
+
+TEST_F(WindowTest, GraphWaitsForAClick) {
+  loadProgram(
+      "graphxy\n:title Sine\n:vary x\n:xl 0\n:xr 6.3\n:yl -1\n:yh 1\n:quick\n:eq sin(x)\n?1\n");
+  bool sawWaiting = false;
+  QImage graph;
+  auto* timer = new QTimer;
+  timer->setInterval(30);
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    if (gwait == 0 || window->menuName() != "WMENU") return;
+    sawWaiting = true;
+    graph = picture();
+    timer->stop();
+    timer->deleteLater();
+    // An arrow key does not end the wait; a click does.
+    QTest::keyClick(&window->client(), Qt::Key_Down);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    if (gwait > 0) QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+  });
+  timer->start();
+  QVA_OnCommand(kCmdRun);
+  EXPECT_TRUE(sawWaiting);
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[0], "(Performing 'graphxy')");
+  EXPECT_EQ(out[1], std::string(27, ' ') + "1");
+  // The graph drew dark lines on the client area.
+  int dark = 0;
+  for (int y = 0; y < graph.height(); y += 2)
+    for (int x = 0; x < graph.width(); x += 2)
+      if (QColor(graph.pixel(x, y)).lightness() < 100) dark++;
+  EXPECT_GT(dark, 50);
+}
+
+TEST_F(WindowTest, HelpContentsAndKeyword) {
+  QTest::keyClick(&window->client(), Qt::Key_F1);
+  ASSERT_NE(window->helpWindow(), nullptr);
+  EXPECT_TRUE(window->helpWindow()->isVisible());
+  EXPECT_EQ(window->helpWindow()->topicName(), "contents");
+  loadProgram("for i=1 to 3\n");
+  QTest::keyClick(&window->client(), Qt::Key_F1, Qt::ControlModifier);
+  EXPECT_EQ(window->helpWindow()->searchText(), "for");
+  EXPECT_NE(window->helpWindow()->topicName(), "contents");
+}
+
+TEST_F(WindowTest, FontSizeChangesTheRows) {
+  picture();
+  int rows16 = winlines;
+  QVA_OnCommand(kCmdFont8 + 8);  // 72 pixels
+  picture();
+  EXPECT_LT(winlines, rows16);
+  EXPECT_GE(TextHeight, 68);  // the cell of the largest size that fits in 72
+  QVA_OnCommand(kCmdFont8 + 3);  // back to 16
+  picture();
+  EXPECT_EQ(winlines, rows16);
+}
+
+TEST_F(WindowTest, CloseAsksAndCancelKeepsTheWindow) {
+  haschanged = 1;
+  whenModal([](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "QV: Your input may be lost!");
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  window->close();
+  EXPECT_FALSE(window->destroyed());
+  EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
