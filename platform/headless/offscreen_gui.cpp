@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -11,18 +12,26 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+QGuiApplication* application = nullptr;
+
+// Runs at exit before Qt's own globals go: the application's end releases
+// the font configuration it loaded.
+void endApplication() {
+  delete application;
+  application = nullptr;
+}
+
 }  // namespace
 
 void EnsureOffscreenGui() {
   if (QCoreApplication::instance()) return;
   qInstallMessageHandler(quietMessages);
-  // The application keeps references to argc and argv for its whole life,
-  // and lives until the process ends.
+  // The application keeps references to argc and argv for its whole life.
   static int argc = 3;
   static char name[] = "quorva";
   static char option[] = "-platform";
   static char platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
+  application = new QGuiApplication(argc, argv);
+  std::atexit(endApplication);
 }

@@ -347,6 +347,24 @@ TEST_F(GraphDrawing, PensAndMarkersGoByCount) {
   EXPECT_EQ(marks[2].colour, 0x0000FFu);
 }
 
+TEST_F(GraphDrawing, PointSetAfterTheFirstCurveIsBlueWithCrosses) {
+  RunProgram(
+      "defvect v\n:size 1\n:0.5\n"
+      "graphxy\n:vary x\n:xl 0\n:xr 1\n:yl 0\n:yh 1\n:detail\n:eq 1\n:xy v,v\nstop\n");
+  const auto& lines = recorder.canvas.lines;
+  ASSERT_GE(lines.size(), 2u);
+  const auto& second = lines[lines.size() - 1];
+  const auto& first = lines[lines.size() - 2];
+  EXPECT_EQ(first.x0, 348);
+  EXPECT_EQ(first.y0, 228);
+  EXPECT_EQ(first.x1, 356);
+  EXPECT_EQ(first.y1, 236);
+  EXPECT_EQ(second.x0, 356);
+  EXPECT_EQ(second.y0, 228);
+  EXPECT_EQ(first.colour, 0x0000FFu);
+  EXPECT_EQ(second.colour, 0x0000FFu);
+}
+
 TEST_F(GraphDrawing, MatrixMeshCounts) {
   struct Case {
     const char* style;

@@ -262,6 +262,18 @@ TEST_F(GraphPixels, HiddenLinesBehindARidge) {
   EXPECT_GT(blackIn(shown, 358, 361), 400);
 }
 
+TEST_F(GraphPixels, ReversedRangesDrawTheSamePicture) {
+  auto program = [](const char* x1, const char* x2, const char* z1, const char* z2) {
+    return std::string("graph3d\n:eq sin(x)*cos(y)\n:hide\n:x1 ") + x1 + "\n:x2 " + x2 +
+           "\n:y1 -3\n:y2 3\n:z1 " + z1 + "\n:z2 " + z2 +
+           "\n:x x\n:y y\n:ax pi/3\n:ay -pi/12\n:az pi/2\nstop\n";
+  };
+  const QImage inOrder = draw(program("-3", "3", "-1", "2"));
+  pictures.pictures.clear();
+  const QImage reversed = draw(program("3", "-3", "2", "-1"));
+  EXPECT_TRUE(inOrder == reversed);
+}
+
 TEST_F(GraphPixels, SurfaceExtremesAreClipped) {
   const QImage& image = draw(
       "graph3d\n:eq 1e300*x*y-1e300\n:nohide\n:x1 -1\n:x2 1\n:y1 -1\n:y2 1\n:z1 0\n:z2 1\n"
