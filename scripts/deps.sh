@@ -6,6 +6,8 @@ packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
 packages="$packages qt6-base-dev fonts-liberation"
 # Matrix tests: LAPACK as an independent reference (tests only).
 packages="$packages liblapack-dev"
+# The window: Qt widgets, and Xvfb for screenshots of the window without a display.
+packages="$packages xvfb xauth"
 # Fuzzing: clang's libFuzzer and sanitizer runtimes.
 packages="$packages libclang-rt-14-dev"
 missing=""

@@ -272,6 +272,16 @@ TEST_F(WindowTest, GraphWaitsForAClick) {
   EXPECT_GT(dark, 50);
 }
 
+TEST_F(WindowTest, TourRunsInTheWindow) {
+  ASSERT_TRUE(ReadInput(QUORVA_EXAMPLES_DIR "/tour.qvi"));
+  QTest::keyClick(&window->client(), Qt::Key_R, Qt::AltModifier);
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[out.size() - 2], "Program completed without error.");
+  EXPECT_EQ(WorkStatus, &OutStatus);
+  picture();
+}
+
 TEST_F(WindowTest, HelpContentsAndKeyword) {
   QTest::keyClick(&window->client(), Qt::Key_F1);
   ASSERT_NE(window->helpWindow(), nullptr);
