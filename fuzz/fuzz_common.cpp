@@ -1,8 +1,11 @@
 // Set-up shared by the fuzz targets.
 #include "fuzz/fuzz_common.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/functions.h"
 #include "engine/input_files.h"
@@ -19,7 +22,9 @@ unsigned long inputs = 0;
 
 void FuzzInit() {
   static bool done = [] {
-    scratch = std::filesystem::temp_directory_path() / "quorva-fuzz-scratch";
+    // One directory per process: fuzzers running side by side must not share files.
+    scratch = std::filesystem::temp_directory_path() /
+              ("quorva-fuzz-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     static FuzzHost fuzzHost(host().beginGraph());
