@@ -13,6 +13,7 @@
 
 #include "app/frame.h"
 #include "app/resource_tables.h"
+#include "platform/qt/assistant_dialogs.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/image_surface.h"
@@ -95,6 +96,7 @@ QuorvaWindow::QuorvaWindow() {
   collectChecked(FindMenu("QVMENU").items, m_checked);
   m_clock.start();
   m_wake.setSingleShot(true);
+  InstallAssistantDialogs(this);
   resize(800, 600);
 }
 

@@ -1,0 +1,202 @@
+// PROG, INS and VARS as widgets: contents, layout, and what their buttons do.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/resource_tables.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+#include "platform/qt/assistant_dialogs.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+// The window's services as a record; INS is the real widget, filled and
+// confirmed as the user would.
+class WidgetUi final : public AssistantDialogs, public VariablesDialogs {
+ public:
+  std::vector<std::string> type;  // what the user types into INS
+  bool confirm = true;
+  std::vector<std::string> helpKeywords, information, clipboard;
+  std::vector<std::string> labels;  // texts INS showed
+  int operandDialogs = 0;
+
+  void runOperandDialog() override {
+    operandDialogs++;
+    InsDialog d(*this, nullptr);
+    labels.clear();
+    for (int id = kFirstStaticId; auto* l = d.findChild<QLabel*>(QString::number(id)); id++)
+      labels.push_back(l->text().toStdString());
+    for (std::size_t i = 0; i < type.size(); i++)
+      if (auto* e = d.findChild<QLineEdit*>(QString::number(kFirstFieldId + static_cast<int>(i))))
+        e->setText(QString::fromStdString(type[i]));
+    d.findChild<QPushButton*>(confirm ? "1" : "2")->click();
+  }
+  std::string runEntryDialog(EntryDialog) override { return {}; }
+  void showHelpKeyword(const std::string& k) override { helpKeywords.push_back(k); }
+  void showInformation(const std::string& c, const std::string& t) override {
+    information.push_back(c + "|" + t);
+  }
+  bool setClipboardText(const std::string& text) override {
+    clipboard.push_back(text);
+    return true;
+  }
+};
+
+std::vector<std::string> InputLines() {
+  std::vector<std::string> lines;
+  for (TextStruct* l = InStatus.firstline; l; l = l->nextline) lines.push_back(l->text);
+  return lines;
+}
+
+QListWidgetItem* Item(QListWidget* list, const char* text) {
+  auto found = list->findItems(text, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+}  // namespace
+
+TEST(AssistantWidgets, ProgListsTheCaptionsInOrder) {
+  WidgetUi ui;
+  ProgDialog d(ui, nullptr);
+  EXPECT_EQ(d.windowTitle(), "Programming Assistant");
+  QListWidget* list = d.findChild<QListWidget*>("101");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->count(), 123);
+  EXPECT_EQ(list->item(0)->text(), "Assign a value to a variable.");
+  EXPECT_EQ(list->item(122)->text(), "Vector: Show the contents of one.");
+  EXPECT_TRUE(d.findChild<QPushButton*>("998"));
+}
+
+TEST(AssistantWidgets, DoubleClickRunsInsAndTheListStaysOpen) {
+  ResetEngine();
+  WidgetUi ui;
+  ui.type = {"i", "1", "10"};
+  ProgDialog d(ui, nullptr);
+  d.show();
+  QListWidget* list = d.list();
+  emit list->itemDoubleClicked(Item(list, "For loop: Start a for loop."));
+  EXPECT_EQ(ui.operandDialogs, 1);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(InputLines(), (std::vector<std::string>{"for i=1 to 10", ""}));
+  ASSERT_GE(ui.labels.size(), 3u);
+  EXPECT_EQ(ui.labels.back(), "Please enter the final value:");
+}
+
+TEST(AssistantWidgets, OkWithoutSelectionClosesTheList) {
+  WidgetUi ui;
+  ProgDialog d(ui, nullptr);
+  d.show();
+  d.findChild<QPushButton*>("1")->click();
+  EXPECT_EQ(ui.operandDialogs, 0);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST(AssistantWidgets, OkWithASelectionRunsIns) {
+  ResetEngine();
+  WidgetUi ui;
+  ProgDialog d(ui, nullptr);
+  d.list()->setCurrentItem(Item(d.list(), "Beep!"));
+  d.findChild<QPushButton*>("1")->click();
+  EXPECT_EQ(ui.operandDialogs, 1);
+  EXPECT_EQ(InputLines(), (std::vector<std::string>{"beep", ""}));
+}
+
+TEST(AssistantWidgets, ProgHelpShowsTheMessage) {
+  WidgetUi ui;
+  ProgDialog d(ui, nullptr);
+  d.findChild<QPushButton*>("998")->click();
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0].rfind("Help|Use this dialog box", 0), 0u);
+}
+
+TEST(AssistantWidgets, InsIsPlacedByItsLayout) {
+  instr = "Assign a value to a variable.";
+  WidgetUi ui;
+  InsDialog d(ui, nullptr);
+  EXPECT_EQ(d.windowTitle(), "Adding Instruction");
+  const int bx = d.baseX(), by = d.baseY();
+  ASSERT_GT(bx, 0);
+  auto* first = d.findChild<QLabel*>("101");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->geometry(), QRect(5 * bx / 4, by / 8, 188 * bx / 4, 8 * by / 8));
+  EXPECT_EQ(first->text(), "The value of an expression is assigned to a");
+  EXPECT_TRUE(d.findChild<QLabel*>("114"));
+  EXPECT_FALSE(d.findChild<QLabel*>("115"));  // the unused statics are not made
+  auto* b = d.findChild<QLineEdit*>("202");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->geometry(), QRect(11 * bx / 4, 128 * by / 8, 177 * bx / 4, 12 * by / 8));
+  EXPECT_FALSE(d.findChild<QLineEdit*>("203"));
+  EXPECT_EQ(d.findChild<QPushButton*>("998")->geometry(),
+            QRect(137 * bx / 4, 143 * by / 8, 50 * bx / 4, 14 * by / 8));
+  EXPECT_EQ(d.size(), QSize(199 * bx / 4, 179 * by / 8));
+}
+
+TEST(AssistantWidgets, InsHelpAndCancel) {
+  ResetEngine();
+  instr = "Curve fitting: Set the tolerance.";
+  WidgetUi ui;
+  {
+    InsDialog d(ui, nullptr);
+    d.findChild<QPushButton*>("998")->click();
+    d.findChild<QPushButton*>("2")->click();
+  }
+  EXPECT_EQ(ui.helpKeywords, std::vector<std::string>{"tolerances"});
+  EXPECT_EQ(InputLines(), std::vector<std::string>{""});
+}
+
+TEST(AssistantWidgets, EntryDialogsAreResources) {
+  for (EntryDialog kind : {EntryDialog::Matrix, EntryDialog::Polynomial, EntryDialog::Vector}) {
+    const DialogTemplate& t = FindDialog(EntryDialogName(kind));
+    SCOPED_TRACE(t.name);
+    ASSERT_FALSE(t.controls.empty());
+    bool edit = false, ok = false;
+    for (const DialogControl& c : t.controls) {
+      edit = edit || (c.kind == DialogControl::Kind::Edit && c.id == kEntryFieldId);
+      ok = ok || (c.kind == DialogControl::Kind::Button && c.id == 1);
+    }
+    EXPECT_TRUE(edit);
+    EXPECT_TRUE(ok);
+  }
+  EXPECT_EQ(FindDialog("COLM").caption, "Enter Matrix Rows");
+  EXPECT_EQ(FindDialog("COLP").caption, "Enter Polynomial Coefficients");
+  EXPECT_EQ(FindDialog("COLV").caption, "Enter Vector Elements");
+}
+
+TEST(AssistantWidgets, VarsShowsTheSelectedVariable) {
+  ResetEngine();
+  RunProgram("x=2\nmakemat m\n:rows 2\n:cols 3\n");
+  CreateMatrix("$1", 1, 1);
+  WidgetUi ui;
+  VarsDialog d(ui, nullptr);
+  EXPECT_EQ(d.windowTitle(), "Active Variables");
+  QListWidget* list = d.list();
+  ASSERT_EQ(list->count(), 4);  // e, m, pi, x: no "$" names
+  EXPECT_EQ(list->item(0)->text(), "e");
+  auto text = [&](const char* id) { return d.findChild<QLabel*>(id)->text().toStdString(); };
+  EXPECT_EQ(text("102"), "-");
+  list->setCurrentItem(Item(list, "m"));
+  EXPECT_EQ(text("102"), "2");
+  EXPECT_EQ(text("103"), "3");
+  EXPECT_EQ(text("104"), std::string(22, ' ') + "0");
+  list->setCurrentItem(Item(list, "x"));
+  EXPECT_EQ(text("104"), std::string(22, ' ') + "2");
+  d.findChild<QPushButton*>("105")->click();
+  EXPECT_EQ(ui.clipboard, std::vector<std::string>{std::string(27, ' ') + "2\n"});
+  d.findChild<QPushButton*>("998")->click();
+  ASSERT_EQ(ui.information.size(), 1u);
+}
+
+TEST(AssistantWidgets, VarsCopyWithoutSelectionCopiesNothing) {
+  ResetEngine();
+  WidgetUi ui;
+  VarsDialog d(ui, nullptr);
+  d.findChild<QPushButton*>("105")->click();
+  EXPECT_TRUE(ui.clipboard.empty());
+}
