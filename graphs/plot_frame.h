@@ -15,7 +15,8 @@ struct PlotFrame {
   // device, and NaN stays NaN.
   double xPixel(double x) const;
   double yPixel(double y) const;
-  // Column of grid line i (0 to intervals) and row of grid line i.
+  // Column of grid line i (0 to intervals) and row of grid line i; only for
+  // a frame with at least one interval.
   int gridColumn(int i) const;
   int gridRow(int i) const;
   // Left end of a title of `length` characters centred over the plot.

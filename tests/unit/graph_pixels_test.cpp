@@ -314,6 +314,31 @@ TEST(BatchGraphs, WritesOnePngPerGraphInDrawingOrder) {
   fs::remove_all(dir);
 }
 
+TEST(BatchGraphs, AnUnwritablePictureIsReportedAsAMessage) {
+  namespace fs = std::filesystem;
+  fs::path blocker = fs::temp_directory_path() / ("quorva-blocker-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(blocker.string().c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(err, nullptr);
+  ResetEngine();
+  BatchHost batch(nullptr, err);
+  batch.setGraphDirectory(blocker.string());  // a file, not a directory
+  SetHost(&batch);
+  RunProgram("graphxy\n:vary x\n:xl 0\n:xr 1\n:yl 0\n:yh 1\n:detail\n:eq x\nstop\n");
+  SetHost(nullptr);
+  EXPECT_EQ(errnum, 7u);  // the run goes on
+  std::rewind(err);
+  char text[256] = {};
+  std::size_t n = std::fread(text, 1, sizeof text - 1, err);
+  std::fclose(err);
+  fs::remove(blocker);
+  EXPECT_EQ(std::string(text, n), blocker.string() +
+                                      "/graph-1.png Unable to create or overwrite that file!\n"
+                                      "Graph was not saved.\n");
+}
+
 TEST(PainterCanvas, FiguresIncludeBothEnds) {
   EnsureOffscreenGui();
   PainterCanvas canvas(40, 40, PainterCanvas::defaultFont(), 8, 16);
