@@ -13,6 +13,7 @@
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "platform/qt/assistant_dialogs.h"
+#include "platform/qt/main_window.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -199,4 +200,10 @@ TEST(AssistantWidgets, VarsCopyWithoutSelectionCopiesNothing) {
   VarsDialog d(ui, nullptr);
   d.findChild<QPushButton*>("105")->click();
   EXPECT_TRUE(ui.clipboard.empty());
+}
+
+TEST(AssistantWidgets, TheMainWindowProvidesTheDialogs) {
+  AssistantWindow = nullptr;
+  QuorvaWindow window;
+  EXPECT_NE(AssistantWindow, nullptr);
 }
