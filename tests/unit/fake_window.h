@@ -77,6 +77,7 @@ class FakeWindow final : public FrameWindow {
   bool running = false;
   bool destroyed = false;
   int pumps = 0;
+  std::vector<unsigned> welcome;  // tick when shown, ~tick when closed
   unsigned ticks = 0;
   RecordingSurface surface;
 
@@ -122,7 +123,7 @@ class FakeWindow final : public FrameWindow {
     fields[101] = a.text;
     return a.button;
   }
-  void showWelcome(bool) override {}
+  void showWelcome(bool show) override { welcome.push_back(show ? ticks : ~ticks); }
   MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                            MessageButtons buttons) override {
     messages.push_back({caption, text, icon, buttons});

@@ -77,6 +77,17 @@ TEST_F(FrameTest, StartUpShowsTheTemplateWithTheMainMenu) {
   EXPECT_EQ(FontSize, 16);
 }
 
+TEST_F(FrameTest, WelcomeWindowStaysSixSecondsBeforeTheFont) {
+  FakeWindow f;
+  ASSERT_TRUE(QVA_OnCreate(f, true));
+  ASSERT_EQ(f.welcome.size(), 2u);
+  unsigned shown = f.welcome[0], closed = ~f.welcome[1];
+  EXPECT_GE(closed - shown, 6000u);
+  EXPECT_LT(closed - shown, 6200u);
+  EXPECT_GT(f.pumps, 0);
+  EXPECT_EQ(f.checked, (std::set<int>{123}));
+}
+
 TEST_F(FrameTest, StartUpLoadsTheCommandLineFileKeepingTheCaretOnTheTrailingLine) {
   fs::path p = dir / "start.qvi";
   std::ofstream(p, std::ios::binary) << "a=1\r\n?a\r\n";
