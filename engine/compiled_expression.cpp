@@ -51,6 +51,8 @@ struct VarRef {
   }
 };
 
+}  // namespace
+
 struct CompiledExpression {
   bool fast = false;
   std::vector<Instr> code;
@@ -58,6 +60,8 @@ struct CompiledExpression {
   int maxStack = 0;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
+
+namespace {
 
 // Compiler: the grammar of the reference parser, emitting instead of computing.
 // Any construct that could raise an error while parsing, or that has side
@@ -377,11 +381,16 @@ cache() {
   return expressions;
 }
 
+unsigned cacheGeneration = 1;  // counts clearings of the cache
+
 CompiledExpression* compiledFor(std::string_view text) {
   auto& c = cache();
   auto it = c.find(text);
   if (it != c.end()) return it->second.get();
-  if (c.size() >= kMaxCachedExpressions) c.clear();
+  if (c.size() >= kMaxCachedExpressions) {
+    c.clear();
+    cacheGeneration++;
+  }
   auto compiled = std::make_unique<CompiledExpression>();
   std::string key(text);
   Compiler compiler(key.c_str(), static_cast<int>(key.size()), *compiled);
@@ -391,18 +400,32 @@ CompiledExpression* compiledFor(std::string_view text) {
   return p;
 }
 
-void evaluateView(std::string_view text, double& value) {
-  if (fastEvaluation && text.size() <= kMaxCachedTextLength) {
-    CompiledExpression* c = compiledFor(text);
-    if (c->fast && run(*c, value)) return;
-  }
+void evaluateCompiled(CompiledExpression* c, std::string_view text, double& value) {
+  if (c && c->fast && run(*c, value)) return;
   std::string copy(text);
   ReferenceEvaluate(copy.c_str(), copy.size(), value);
+}
+
+void evaluateView(std::string_view text, double& value) {
+  bool cached = fastEvaluation && text.size() <= kMaxCachedTextLength;
+  evaluateCompiled(cached ? compiledFor(text) : nullptr, text, value);
 }
 
 }  // namespace
 
 void SetFastEvaluation(bool on) { fastEvaluation = on; }
+
+void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
+  if (!fastEvaluation || text.size() > kMaxCachedTextLength) {
+    evaluateCompiled(nullptr, text, value);
+    return;
+  }
+  if (!handle.expr || handle.generation != cacheGeneration) {
+    handle.expr = compiledFor(text);
+    handle.generation = cacheGeneration;
+  }
+  evaluateCompiled(handle.expr, text, value);
+}
 bool FastEvaluation() { return fastEvaluation; }
 
 void Evaluate(const char* text, double& value) {

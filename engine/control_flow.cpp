@@ -8,6 +8,7 @@
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
+#include "engine/statement_plan.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -103,9 +104,21 @@ TextStruct* matchBackwards(TextStruct* from, const char* head, const char* tail)
 
 void DoNext() {
   done = 1;
-  const char* p = etext + 4;
-  SkipSpaces(&p);
-  VarStruct* v = FindVect(GetName(p));
+  std::shared_ptr<StatementPlan> plan = TakeStatementPlan();
+  VarStruct* v = nullptr;
+  if (plan && plan->ready) {
+    v = plan->resolve();
+    if (!v) RaiseError(6);  // as FindVect
+  } else {
+    const char* p = etext + 4;
+    SkipSpaces(&p);
+    std::string name = GetName(p);
+    if (plan) {
+      plan->ready = true;
+      plan->name = name;
+    }
+    v = FindVect(name);
+  }
   if (!v) return;
   if (v->rsize != 2) {
     RaiseError(15);

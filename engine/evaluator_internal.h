@@ -2,12 +2,23 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // The reference evaluation: parses text[0 .. length) (NUL at text[length]) and
 // computes as it goes, raising errors as it meets them.
 void ReferenceEvaluate(const char* text, std::size_t length, double& value);
 // Factors nested over all evaluations in progress (call( inside call( ...).
 int CurrentFactorDepth();
+
+// The compiled form of one text, kept by a caller that evaluates the same text
+// again and again (a program line, a statement's equation).
+struct CompiledExpression;
+struct ExpressionHandle {
+  CompiledExpression* expr = nullptr;
+  unsigned generation = 0;
+};
+// Evaluate of text, which must be the same text at every call with the same handle.
+void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value);
 
 // With fast evaluation off, every expression takes the reference path (for
 // the tests that compare the two).

@@ -9,6 +9,8 @@ void SkipSpaces(const char** text) {
 
 int firstpart(const char* text, const char* prefix) {
   if (!text || !prefix) return 0;
-  std::size_t n = std::strlen(prefix);
-  return std::strncmp(text, prefix, n) == 0 ? 1 : 0;
+  // A shorter text differs from the prefix at its terminating NUL.
+  while (*prefix)
+    if (*text++ != *prefix++) return 0;
+  return 1;
 }

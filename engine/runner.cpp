@@ -13,6 +13,7 @@
 #include "engine/messages.h"
 #include "engine/run_state.h"
 #include "engine/runner_internal.h"
+#include "engine/statement_plan.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -30,6 +31,7 @@ namespace {
 
 int callDepth = 0;
 bool returnMet = false;  // DoCall stopped because a return line is next
+std::shared_ptr<StatementPlan> currentPlan;  // for the handler being called
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned long linesRun = 0;
 
@@ -147,7 +149,10 @@ void DoOne() {
   // rows before the one found last time for this text cannot match now.
   TextStruct* line = etextstruct;
   LineDispatchCache& cache = line->dispatch;
-  if (cache.text != line->text) cache = LineDispatchCache{line->text};
+  if (cache.text != line->text) {
+    cache = LineDispatchCache();
+    cache.text = line->text;
+  }
   const int offset = static_cast<int>(etext - line->text.c_str());
   const int slot = offset == 0 ? 0 : 1;
   const int start = cache.offset[slot] == offset ? cache.row[slot] : 0;
@@ -156,6 +161,11 @@ void DoOne() {
   auto handled = [&](int row) {
     cache.offset[slot] = offset;
     cache.row[slot] = row;
+    void (*h)() = kStatementTable[row].handler;
+    if (h == DoAssignment || h == DoNext) {
+      if (!cache.plan[slot]) cache.plan[slot] = std::make_shared<StatementPlan>();
+      currentPlan = cache.plan[slot];
+    }
   };
   for (int i = start; i < kStatementCount; i++) {
     const StatementEntry& s = kStatementTable[i];
@@ -222,7 +232,22 @@ void DoAssign(const char* target, const char* valueText) {
   SetMatrix(name, TruncIndex(r), TruncIndex(c), value);
 }
 
+std::shared_ptr<StatementPlan> TakeStatementPlan() { return std::move(currentPlan); }
+
 void DoAssignment() {
+  std::shared_ptr<StatementPlan> plan = TakeStatementPlan();
+  done = 1;
+  if (plan && plan->ready && !plan->indexed) {
+    // As DoAssign for a plain name: evaluate, then set or create the variable.
+    double v = 0;
+    EvaluateKept(etext + plan->valueOffset, plan->value, v);
+    if (errnum != 0) return;
+    if (VarStruct* var = plan->resolve())
+      var->val[0] = v;
+    else
+      SetSimpleVar(plan->name, v);
+    return;
+  }
   // The target ends at the first ":" or "=" after the first character;
   // "=", ":=" and "==" all assign.
   const char* p = etext + 1;
@@ -231,8 +256,13 @@ void DoAssignment() {
   const char* value = *p ? p + 1 : p;
   if (*value == '=') value++;
   SkipSpaces(&value);
+  if (plan && !plan->ready) {
+    plan->ready = true;
+    plan->name = GetName(target.c_str());
+    plan->indexed = target.find('[') != std::string::npos;
+    plan->valueOffset = static_cast<int>(value - etext);
+  }
   DoAssign(target.c_str(), value);
-  done = 1;
 }
 
 void DoPrint() {

@@ -1,8 +1,11 @@
 // Text buffers: the program (input) and the results (output) as lists of lines.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct StatementPlan;
 
 // What the runner's dispatch found for a line, kept with the text it was found
 // for: the table row that handled the statement text starting at `offset`
@@ -11,6 +14,7 @@ struct LineDispatchCache {
   std::string text;
   int offset[2] = {-1, -1};
   int row[2] = {0, 0};
+  std::shared_ptr<StatementPlan> plan[2];
 };
 
 // One line of a buffer.

@@ -1,0 +1,35 @@
+// What a statement works out from its own text alone (its target name, where
+// its value text starts, the compiled value), kept with the program line so
+// that the next execution of the same text can skip that work.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/evaluator_internal.h"
+#include "engine/variable_store.h"
+
+struct StatementPlan {
+  bool ready = false;
+  std::string name;      // the target or loop variable
+  bool indexed = false;  // the target has an index: the plan is not used
+  int valueOffset = 0;   // start of the value text within the statement text
+  ExpressionHandle value;
+
+  // The variable of that name, or null; the record found is kept until the
+  // variables are cleared (names are unique, and only clearing removes one).
+  VarStruct* resolve() {
+    if (var && varGeneration == varClearGeneration) return var;
+    var = LookupVar(name);
+    varGeneration = varClearGeneration;
+    return var;
+  }
+
+ private:
+  VarStruct* var = nullptr;
+  unsigned varGeneration = 0;
+};
+
+// The plan of the line now being dispatched, for the statements that keep one
+// (assignment, next); null for the others. Taking it leaves none behind.
+std::shared_ptr<StatementPlan> TakeStatementPlan();
