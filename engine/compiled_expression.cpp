@@ -25,6 +25,8 @@
 namespace {
 
 bool fastEvaluation = true;
+unsigned long evaluationBudget = 0;  // evaluations allowed, 0 = no limit
+unsigned long evaluations = 0;
 
 enum class Op : unsigned char {
   Const, Var, Index1, Index2, Poly, DPoly, Func1, Func2,
@@ -401,6 +403,12 @@ CompiledExpression* compiledFor(std::string_view text) {
 }
 
 void evaluateCompiled(CompiledExpression* c, std::string_view text, double& value) {
+  if (evaluationBudget && ++evaluations > evaluationBudget) {
+    // Spent: the run is ending as after a stop request; nothing more is computed.
+    dostop = 1;
+    value = NAN;
+    return;
+  }
   if (c && c->fast && run(*c, value)) return;
   std::string copy(text);
   ReferenceEvaluate(copy.c_str(), copy.size(), value);
@@ -414,6 +422,11 @@ void evaluateView(std::string_view text, double& value) {
 }  // namespace
 
 void SetFastEvaluation(bool on) { fastEvaluation = on; }
+
+void SetEvaluationBudget(unsigned long count) {
+  evaluationBudget = count;
+  evaluations = 0;
+}
 
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
   if (!fastEvaluation || text.size() > kMaxCachedTextLength) {

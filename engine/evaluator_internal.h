@@ -20,6 +20,11 @@ struct ExpressionHandle {
 // Evaluate of text, which must be the same text at every call with the same handle.
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value);
 
+// Bounds the evaluations from now on (0: no bound), for fuzzing: past the
+// bound every evaluation gives NaN at once and the run stops as after a stop
+// request, so statements that evaluate in long loops end quickly.
+void SetEvaluationBudget(unsigned long count);
+
 // With fast evaluation off, every expression takes the reference path (for
 // the tests that compare the two).
 void SetFastEvaluation(bool on);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/evaluator_internal.h"
 #include "engine/functions.h"
 #include "engine/input_files.h"
 #include "engine/run_state.h"
@@ -53,6 +54,7 @@ void FuzzResetEngine(bool withVariables) {
   keepoutput = 1;
   dostop = 0;
   saveiname = "fuzz.qvi";
+  SetEvaluationBudget(100000);
   if (!withVariables) return;
   SetSimpleVar("x", 1.5);
   SetSimpleVar("y", -2);

@@ -9,5 +9,6 @@
 // land there and are removed now and then), installs the fuzz host and bounds
 // every run.
 void FuzzInit();
-// Fresh state as at application start, with a few variables of each shape.
+// Fresh state as at application start, with a few variables of each shape,
+// and a fresh evaluation budget.
 void FuzzResetEngine(bool withVariables);

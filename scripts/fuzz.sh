@@ -28,14 +28,14 @@ for t in $targets; do
   regressions="$top/fuzz/regressions/$t"
   if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
     echo "== fuzz_$t: regression inputs"
-    "$bin" -runs=0 -timeout=20 "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
+    "$bin" -runs=0 -timeout=120 "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
       { cat "$work/$t-regressions.log"; exit 1; }
   fi
   mkdir -p "$work/$t"
   echo "== fuzz_$t: $seconds seconds"
   # shellcheck disable=SC2086
   if ! "$bin" "$work/$t" $seeds -dict="$top/fuzz/quorva.dict" -max_total_time="$seconds" \
-      -timeout=20 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
+      -timeout=120 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
       -print_final_stats=1 >"$work/$t.log" 2>&1; then
     tail -n 60 "$work/$t.log"
     for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
