@@ -3,17 +3,23 @@
 // so they depend on where words stand in the lines.
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/evaluator.h"
+#include "engine/evaluator_internal.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
+#include "engine/runner_internal.h"
 #include "engine/statement_plan.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 
-TextStruct* FindLabel(const char* name) {
+namespace {
+
+TextStruct* scanForLabel(const char* name) {
   std::size_t n = std::strlen(name);
   for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
     const char* t = line->text.c_str();
@@ -24,6 +30,26 @@ TextStruct* FindLabel(const char* name) {
     if (std::strlen(t) == n && std::strcmp(t, name) == 0) return line;
   }
   return nullptr;
+}
+
+// Labels found during the current run (see RunGeneration).
+std::unordered_map<std::string, TextStruct*> foundLabels;
+unsigned foundLabelsRun = 0;
+
+}  // namespace
+
+TextStruct* FindLabel(const char* name) {
+  unsigned run = RunGeneration();
+  if (run == 0) return scanForLabel(name);
+  if (foundLabelsRun != run) {
+    foundLabels.clear();
+    foundLabelsRun = run;
+  }
+  auto it = foundLabels.find(name);
+  if (it != foundLabels.end()) return it->second;
+  TextStruct* line = scanForLabel(name);
+  if (foundLabels.size() < 10000) foundLabels.emplace(name, line);
+  return line;
 }
 
 void DoStart() { done = 1; }
@@ -104,7 +130,7 @@ TextStruct* matchBackwards(TextStruct* from, const char* head, const char* tail)
 
 void DoNext() {
   done = 1;
-  std::shared_ptr<StatementPlan> plan = TakeStatementPlan();
+  StatementPlan* plan = TakeStatementPlan();
   VarStruct* v = nullptr;
   if (plan && plan->ready) {
     v = plan->resolve();
@@ -148,18 +174,35 @@ void DoUntil() {
   etextstruct = head;
 }
 
-bool DoIf() {
-  const char* p = etext + 2;
-  SkipSpaces(&p);
+bool DoIf(IfPlan& plan) {
+  if (!plan.ready) {
+    // Where the parts of the line stand depends on its text alone.
+    const char* p = etext + 2;
+    SkipSpaces(&p);
+    std::string_view cond(p);
+    std::size_t cut = cond.find("goto");
+    if (cut == std::string_view::npos) cut = cond.find("then");
+    if (cut == std::string_view::npos) cut = cond.find("to");
+    if (cut == std::string_view::npos) cut = cond.find(';');
+    if (cut == std::string_view::npos) cut = cond.size();
+    plan.conditionStart = static_cast<int>(p - etext);
+    plan.conditionLength = static_cast<int>(cut);
+    if (const char* g = std::strstr(p, "goto")) p = g;
+    if (const char* t = std::strstr(p, "then")) p = t;
+    SkipSpaces(&p);
+    plan.statementStart = static_cast<int>(p - etext);
+    plan.ready = true;
+  }
+  // The condition is the text IEvaluate would take: before the first "goto",
+  // else "then", else "to", else ";".
   double v = 0;
-  IEvaluate(p, v);
+  EvaluateKept(std::string_view(etext + plan.conditionStart,
+                                static_cast<std::size_t>(plan.conditionLength)),
+               plan.condition, v);
   if (v == 0 || errnum != 0) {
     done = 1;
     return false;
   }
-  if (const char* g = std::strstr(p, "goto")) p = g;
-  if (const char* t = std::strstr(p, "then")) p = t;
-  SkipSpaces(&p);
-  etext = p;
+  etext += plan.statementStart;
   return true;
 }

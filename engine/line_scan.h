@@ -2,6 +2,15 @@
 #pragma once
 
 // Advances *text over blanks. A blank is the space character only; a tab is not skipped.
-void SkipSpaces(const char** text);
+inline void SkipSpaces(const char** text) {
+  while (**text == ' ') (*text)++;
+}
+
 // 1 when text begins with prefix (exact, case-sensitive), else 0.
-int firstpart(const char* text, const char* prefix);
+inline int firstpart(const char* text, const char* prefix) {
+  if (!text || !prefix) return 0;
+  // A shorter text differs from the prefix at its terminating NUL.
+  while (*prefix)
+    if (*text++ != *prefix++) return 0;
+  return 1;
+}

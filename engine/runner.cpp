@@ -31,8 +31,10 @@ namespace {
 
 int callDepth = 0;
 bool returnMet = false;  // DoCall stopped because a return line is next
-std::shared_ptr<StatementPlan> currentPlan;  // for the handler being called
+StatementPlan* currentPlan = nullptr;  // for the handler being called
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
+unsigned runCount = 0;
+bool running = false;
 unsigned long linesRun = 0;
 
 bool beginsWithReturn(const TextStruct* line) {
@@ -66,9 +68,12 @@ void RunGo() {
   }
   etextstruct = start;
   linesRun = 0;
+  runCount = runCount == ~0u ? 1 : runCount + 1;
+  running = true;
   callDepth = 0;
   returnMet = false;
   if (etextstruct) DoCall();
+  running = false;
 
   if (dostop) {
     errnum = 11;
@@ -91,6 +96,8 @@ void RunGo() {
 }
 
 void SetLineBudget(unsigned long lines) { lineBudget = lines; }
+
+unsigned RunGeneration() { return running ? runCount : 0; }
 
 void DoCall() {
   for (;;) {
@@ -133,29 +140,30 @@ void RunSubroutine(const char* labelName) {
 }
 
 void DoOne() {
-  const char* t = etextstruct->text.c_str();
-  SkipSpaces(&t);
-  etext = t;
-  execline = etextstruct->linenum;
-  done = 0;
-  if (firstpart(etext, "if")) {
-    if (!DoIf()) return;
-  }
-  if (firstpart(etext, "then")) {
-    etext += 4;
-    SkipSpaces(&etext);
-  }
-  // The row that handles a statement text depends on the text alone, so the
-  // rows before the one found last time for this text cannot match now.
   TextStruct* line = etextstruct;
   LineDispatchCache& cache = line->dispatch;
   if (cache.text != line->text) {
     cache = LineDispatchCache();
     cache.text = line->text;
   }
+  const char* t = line->text.c_str();
+  SkipSpaces(&t);
+  etext = t;
+  execline = line->linenum;
+  done = 0;
+  if (firstpart(etext, "if")) {
+    if (!cache.ifPlan) cache.ifPlan = std::make_shared<IfPlan>();
+    if (!DoIf(*cache.ifPlan)) return;
+  }
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  // The row that handles a statement text depends on the text alone: the row
+  // found last time for this text handles it again, and no earlier row can.
   const int offset = static_cast<int>(etext - line->text.c_str());
   const int slot = offset == 0 ? 0 : 1;
-  const int start = cache.offset[slot] == offset ? cache.row[slot] : 0;
+  const bool known = cache.offset[slot] == offset;
   // An empty statement is done; the tests go on and find nothing.
   if (*etext == '\0') done = 1;
   auto handled = [&](int row) {
@@ -164,9 +172,20 @@ void DoOne() {
     void (*h)() = kStatementTable[row].handler;
     if (h == DoAssignment || h == DoNext) {
       if (!cache.plan[slot]) cache.plan[slot] = std::make_shared<StatementPlan>();
-      currentPlan = cache.plan[slot];
+      currentPlan = cache.plan[slot].get();
     }
   };
+  int start = 0;
+  if (known) {
+    const int row = cache.row[slot];
+    const StatementEntry& s = kStatementTable[row];
+    if (s.test != StatementTest::Dispatcher) {
+      handled(row);
+      s.handler();
+      return;
+    }
+    start = row;
+  }
   for (int i = start; i < kStatementCount; i++) {
     const StatementEntry& s = kStatementTable[i];
     switch (s.test) {
@@ -232,10 +251,14 @@ void DoAssign(const char* target, const char* valueText) {
   SetMatrix(name, TruncIndex(r), TruncIndex(c), value);
 }
 
-std::shared_ptr<StatementPlan> TakeStatementPlan() { return std::move(currentPlan); }
+StatementPlan* TakeStatementPlan() {
+  StatementPlan* plan = currentPlan;
+  currentPlan = nullptr;
+  return plan;
+}
 
 void DoAssignment() {
-  std::shared_ptr<StatementPlan> plan = TakeStatementPlan();
+  StatementPlan* plan = TakeStatementPlan();
   done = 1;
   if (plan && plan->ready && !plan->indexed) {
     // As DoAssign for a plain name: evaluate, then set or create the variable.

@@ -4,3 +4,8 @@
 // Bounds the number of lines one run executes (0: no bound). Past it the run
 // ends as after a stop request (error 11).
 void SetLineBudget(unsigned long lines);
+
+// Numbers the runs: 0 while no run is in progress, else the number of the
+// current run. The program text cannot change during a run (the window takes
+// no input then), so what was found in it stays valid for the run.
+unsigned RunGeneration();

@@ -30,6 +30,17 @@ struct StatementPlan {
   unsigned varGeneration = 0;
 };
 
+// The condition of an if line: where it starts and ends, and where the
+// statement after it begins, all counted from the start of the statement text.
+struct IfPlan {
+  bool ready = false;
+  int conditionStart = 0;
+  int conditionLength = 0;
+  int statementStart = 0;
+  ExpressionHandle condition;
+};
+
 // The plan of the line now being dispatched, for the statements that keep one
-// (assignment, next); null for the others. Taking it leaves none behind.
-std::shared_ptr<StatementPlan> TakeStatementPlan();
+// (assignment, next); null for the others. Taking it leaves none behind. The
+// plan lives with its program line, which outlives the run.
+StatementPlan* TakeStatementPlan();

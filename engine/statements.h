@@ -13,8 +13,9 @@ void DoNext();
 void DoRepeat();
 void DoUntil();
 // Runs the condition of an if line; returns true when the statement part is to run,
-// with etext moved to it.
-bool DoIf();
+// with etext moved to it. The plan keeps where the parts of the line stand.
+struct IfPlan;
+bool DoIf(IfPlan& plan);
 
 // Printing, comments, assignment.
 void DoComment();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 struct StatementPlan;
+struct IfPlan;
 
 // What the runner's dispatch found for a line, kept with the text it was found
 // for: the table row that handled the statement text starting at `offset`
@@ -15,6 +16,7 @@ struct LineDispatchCache {
   int offset[2] = {-1, -1};
   int row[2] = {0, 0};
   std::shared_ptr<StatementPlan> plan[2];
+  std::shared_ptr<IfPlan> ifPlan;
 };
 
 // One line of a buffer.
