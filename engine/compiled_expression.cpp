@@ -7,6 +7,7 @@
 // anything is changed, and the reference path then evaluates the text and
 // raises the errors exactly as it always does.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@ struct VarRef {
 }  // namespace
 
 struct CompiledExpression {
+  std::string_view text;  // the cache's key: the text this was compiled from
   bool fast = false;
   std::vector<Instr> code;
   std::vector<VarRef> vars;
@@ -386,9 +388,22 @@ cache() {
 unsigned cacheGeneration = 1;  // counts clearings of the cache
 
 CompiledExpression* compiledFor(std::string_view text) {
+  // Statements evaluate the same text again and again, mostly from the same
+  // string: a small memo by the text's address, checked against the compiled
+  // text itself, saves hashing.
+  struct Memo {
+    CompiledExpression* expr;
+    unsigned generation;
+  };
+  static Memo memo[64];
+  Memo& m = memo[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) & 63];
+  if (m.expr && m.generation == cacheGeneration && m.expr->text == text) return m.expr;
   auto& c = cache();
   auto it = c.find(text);
-  if (it != c.end()) return it->second.get();
+  if (it != c.end()) {
+    m = {it->second.get(), cacheGeneration};
+    return it->second.get();
+  }
   if (c.size() >= kMaxCachedExpressions) {
     c.clear();
     cacheGeneration++;
@@ -398,7 +413,9 @@ CompiledExpression* compiledFor(std::string_view text) {
   Compiler compiler(key.c_str(), static_cast<int>(key.size()), *compiled);
   compiled->fast = compiler.compile();
   CompiledExpression* p = compiled.get();
-  c.emplace(std::move(key), std::move(compiled));
+  auto placed = c.emplace(std::move(key), std::move(compiled)).first;
+  p->text = placed->first;
+  m = {p, cacheGeneration};
   return p;
 }
 

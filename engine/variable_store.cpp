@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -54,10 +55,23 @@ std::string GetName(const char* text) {
 }
 
 VarStruct* LookupVar(std::string_view name) {
-  // Names longer than a stored name can hold never match, nor do names with a NUL.
-  if (name.size() > static_cast<std::size_t>(kMaxNameLength)) return nullptr;
+  // A record holds 19 characters of a name, as GetName and the evaluator read it.
+  if (name.size() > static_cast<std::size_t>(kMaxNameLength)) name = name.substr(0, kMaxNameLength);
+  // Statements look the same names up again and again, mostly from the same
+  // string: a small memo by the text's address, checked against the record's
+  // own name, saves hashing. A record stays valid until the variables are cleared.
+  struct Memo {
+    VarStruct* var;
+    unsigned generation;
+  };
+  static Memo memo[64];
+  Memo& m = memo[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & 63];
+  if (m.var && m.generation == varClearGeneration && std::string_view(m.var->name) == name)
+    return m.var;
   auto it = nameIndex().find(name);
-  return it == nameIndex().end() ? nullptr : it->second;
+  if (it == nameIndex().end()) return nullptr;
+  m = {it->second, varClearGeneration};
+  return it->second;
 }
 
 VarStruct* FindVect(const std::string& name) {

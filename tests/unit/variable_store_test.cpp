@@ -110,6 +110,16 @@ TEST(VariableStore, SizeLimitsLeaveVariableAsItWas) {
   EXPECT_EQ(LookupVar("nope"), nullptr);
 }
 
+TEST(VariableStore, NamesAreHeldTo19Characters) {
+  ResetEngine();
+  const std::string longName = "abcdefghijklmnopqrstuvwxy";  // 25 characters
+  SetSimpleVar(longName, 1);
+  SetSimpleVar(longName, 2);
+  CreateMatrix(longName, 2, 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"abcdefghijklmnopqrs", "e", "pi"}));
+  EXPECT_EQ(LookupVar("abcdefghijklmnopqrs"), LookupVar(longName));
+}
+
 TEST(VariableStore, GetVBig) {
   ResetEngine();
   VarStruct* p = CreateMatrix("p", 3, 1);
