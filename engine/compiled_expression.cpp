@@ -286,8 +286,25 @@ class Compiler {
 };
 
 // Runs the program; false (with nothing changed) when the reference path must decide.
+// An index as the reference path takes it (floored, then range-checked); 0 when out of range.
+inline long indexIn(double x, unsigned limit) {
+  double f = std::floor(x);
+  return (f >= 1 && f <= static_cast<double>(limit)) ? static_cast<long>(f) : 0;
+}
+
 bool run(CompiledExpression& c, double& value) {
   if (CurrentFactorDepth() + c.maxDepth > kMaxTotalFactorNesting) return false;
+  // Every variable the text names must exist; the program is pure, so finding
+  // them all first is the same as finding each where it is read.
+  VarStruct* smallVars[16];
+  std::vector<VarStruct*> bigVars;
+  VarStruct** vars = smallVars;
+  if (c.vars.size() > 16) {
+    bigVars.resize(c.vars.size());
+    vars = bigVars.data();
+  }
+  for (std::size_t i = 0; i < c.vars.size(); i++)
+    if (!(vars[i] = c.vars[i].resolve())) return false;
   double small[64];
   std::vector<double> big;
   double* st = small;
@@ -299,29 +316,25 @@ bool run(CompiledExpression& c, double& value) {
   for (const Instr& in : c.code) {
     switch (in.op) {
       case Op::Const: st[sp++] = in.k; break;
-      case Op::Var: {
-        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
-        if (!v) return false;
-        st[sp++] = v->val[0];
+      case Op::Var: st[sp++] = vars[in.arg]->val[0]; break;
+      case Op::Index1: {
+        const VarStruct* v = vars[in.arg];
+        long r = indexIn(st[sp - 1], v->rsize);
+        if (r == 0 || v->csize < 1) return false;
+        st[sp - 1] = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
         break;
       }
-      case Op::Index1:
       case Op::Index2: {
-        double col = 1;
-        if (in.op == Op::Index2) col = st[--sp];
-        double row = st[sp - 1];
-        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
-        if (!v) return false;
-        long r = TruncIndex(std::floor(row)), k = TruncIndex(std::floor(col));
-        if (r < 1 || r > static_cast<long>(v->rsize) || k < 1 || k > static_cast<long>(v->csize))
-          return false;
+        const VarStruct* v = vars[in.arg];
+        long k = indexIn(st[--sp], v->csize);
+        long r = indexIn(st[sp - 1], v->rsize);
+        if (r == 0 || k == 0) return false;
         st[sp - 1] = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
         break;
       }
       case Op::Poly:
       case Op::DPoly: {
-        VarStruct* v = c.vars[static_cast<std::size_t>(in.arg)].resolve();
-        if (!v) return false;
+        const VarStruct* v = vars[in.arg];
         double x = st[sp - 1], sum = 0;
         if (in.op == Op::DPoly) {
           for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
