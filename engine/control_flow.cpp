@@ -152,7 +152,18 @@ void DoNext() {
   }
   v->val[0] += 1;
   if (v->val[1] >= v->val[0]) {
-    TextStruct* head = matchBackwards(etextstruct, "for ", "next ");
+    // The match depends on the program text alone, which a run cannot change.
+    const unsigned run = RunGeneration();
+    TextStruct* head = nullptr;
+    if (plan && run != 0 && plan->headRun == run) {
+      head = plan->head;
+    } else {
+      head = matchBackwards(etextstruct, "for ", "next ");
+      if (plan) {
+        plan->head = head;
+        plan->headRun = run;
+      }
+    }
     if (!head) {
       RaiseError(16);
       return;

@@ -142,9 +142,14 @@ void RunSubroutine(const char* labelName) {
 void DoOne() {
   TextStruct* line = etextstruct;
   LineDispatchCache& cache = line->dispatch;
-  if (cache.text != line->text) {
-    cache = LineDispatchCache();
-    cache.text = line->text;
+  // The program text cannot change during a run: one comparison per run will do.
+  const unsigned run = RunGeneration();
+  if (run == 0 || cache.checkedRun != run) {
+    if (cache.text != line->text) {
+      cache = LineDispatchCache();
+      cache.text = line->text;
+    }
+    cache.checkedRun = run;
   }
   const char* t = line->text.c_str();
   SkipSpaces(&t);

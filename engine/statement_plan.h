@@ -9,12 +9,17 @@
 #include "engine/evaluator_internal.h"
 #include "engine/variable_store.h"
 
+struct TextStruct;
+
 struct StatementPlan {
   bool ready = false;
   std::string name;      // the target or loop variable
   bool indexed = false;  // the target has an index: the plan is not used
   int valueOffset = 0;   // start of the value text within the statement text
   ExpressionHandle value;
+  // next: the matching for line found in run number headRun (see RunGeneration).
+  TextStruct* head = nullptr;
+  unsigned headRun = 0;
 
   // The variable of that name, or null; the record found is kept until the
   // variables are cleared (names are unique, and only clearing removes one).

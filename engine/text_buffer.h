@@ -13,6 +13,7 @@ struct IfPlan;
 // (the whole line, and the part after an if's condition).
 struct LineDispatchCache {
   std::string text;
+  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
   int offset[2] = {-1, -1};
   int row[2] = {0, 0};
   std::shared_ptr<StatementPlan> plan[2];
