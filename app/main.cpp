@@ -26,7 +26,7 @@ const char kUsage[] =
     "                      input, prompts and messages go to standard error\n"
     "  --output FILE.qvo   also save the output as an output file (CR LF line ends)\n"
     "  --graphs DIR        write each graph drawn as DIR/graph-N.png\n"
-    "  --help              show this text\n"
+    "  -h, --help          show this text\n"
     "  --version           show the version\n"
     "\n"
     "Exit status of --run: 0 when the program completed without error, 1 for any\n"

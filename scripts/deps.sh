@@ -8,6 +8,9 @@ packages="$packages qt6-base-dev fonts-liberation"
 packages="$packages liblapack-dev"
 # The window: Qt widgets, and Xvfb for screenshots of the window without a display.
 packages="$packages xvfb xauth"
+# Installing: icons rendered from the drawing, the gzipped manual page, the Debian
+# package's library dependencies, and the validators of the desktop files.
+packages="$packages librsvg2-bin gzip dpkg-dev file groff-base desktop-file-utils appstream shared-mime-info"
 # Fuzzing: clang's libFuzzer and sanitizer runtimes.
 packages="$packages libclang-rt-14-dev"
 missing=""

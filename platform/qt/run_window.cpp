@@ -21,6 +21,8 @@ int RunWindow(int argc, char** argv, const WindowOptions& options) {
   // Numbers are printed and read the same way whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Quorva");
+  // Desktops match the window to its menu entry, quorva.desktop, by this name.
+  QApplication::setDesktopFileName("quorva");
   QApplication::setQuitOnLastWindowClosed(false);
   QuorvaWindow window;
   argpassed = options.file;
