@@ -7,6 +7,8 @@
 
 #include "engine/dispatch.h"
 #include "engine/evaluator.h"
+#include "engine/functions.h"
+#include "engine/input_files.h"
 #include "engine/host.h"
 #include "engine/line_scan.h"
 #include "engine/limits.h"
@@ -96,6 +98,24 @@ void RunGo() {
 }
 
 void SetLineBudget(unsigned long lines) { lineBudget = lines; }
+
+void ResetEngineState() {
+  InitBuffers();
+  ClearWin(InStatus, 0);
+  ClearWin(OutStatus, 0);
+  ClearVars();
+  ResetRandom();
+  errnum = errline = errpos = 0;
+  execline = 0;
+  etextstruct = nullptr;
+  etext = "";
+  done = 0;
+  keepoutput = 1;
+  dostop = 0;
+  saveiname.clear();
+  saveoname.clear();
+  haschanged = 0;
+}
 
 unsigned RunGeneration() { return running ? runCount : 0; }
 

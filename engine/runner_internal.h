@@ -9,3 +9,7 @@ void SetLineBudget(unsigned long lines);
 // current run. The program text cannot change during a run (the window takes
 // no input then), so what was found in it stays valid for the run.
 unsigned RunGeneration();
+
+// The engine as at application start: both buffers one empty line, only pi
+// and e, the random generator restarted, no error, no file names.
+void ResetEngineState();

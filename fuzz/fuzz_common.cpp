@@ -42,17 +42,7 @@ void FuzzResetEngine(bool withVariables) {
     for (const auto& entry : std::filesystem::directory_iterator(scratch, ec))
       std::filesystem::remove_all(entry.path(), ec);
   }
-  InitBuffers();
-  ClearWin(InStatus, 0);
-  ClearWin(OutStatus, 0);
-  ClearVars();
-  ResetRandom();
-  errnum = errline = errpos = 0;
-  execline = 0;
-  etextstruct = nullptr;
-  etext = "";
-  keepoutput = 1;
-  dostop = 0;
+  ResetEngineState();
   saveiname = "fuzz.qvi";
   SetEvaluationBudget(100000);
   if (!withVariables) return;

@@ -9,6 +9,7 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
+#include "engine/runner_internal.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "platform/headless/batch_host.h"
@@ -25,9 +26,7 @@ int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FI
   BatchHost batchHost(in, err);
   batchHost.setGraphDirectory(options.graphDir);
   SetHost(&batchHost);
-  InitBuffers();
-  ClearVars();
-  ResetRandom();
+  ResetEngineState();
   if (!ReadInput(options.program)) {
     SetHost(nullptr);
     return 2;

@@ -6,25 +6,11 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
+#include "engine/runner_internal.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 
-void ResetEngine() {
-  InitBuffers();
-  ClearWin(InStatus, 0);
-  ClearWin(OutStatus, 0);
-  ClearVars();
-  ResetRandom();
-  errnum = errline = errpos = 0;
-  execline = 0;
-  etextstruct = nullptr;
-  etext = "";
-  keepoutput = 1;
-  dostop = 0;
-  saveiname.clear();
-  saveoname.clear();
-  haschanged = 0;
-}
+void ResetEngine() { ResetEngineState(); }
 
 void LoadProgram(const std::string& text) {
   InitBuffers();
