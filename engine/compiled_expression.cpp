@@ -32,6 +32,8 @@ unsigned long evaluations = 0;
 enum class Op : unsigned char {
   Const, Var, Index1, Index2, Poly, DPoly, Func1, Func2,
   Neg, Add, Sub, Mul, Div, Pow, And, Or, Eq, Ne, Lt, Le, Gt, Ge,
+  // The four arithmetic operators with a variable or a constant as the right operand.
+  AddV, SubV, MulV, DivV, AddK, SubK, MulK, DivK,
 };
 
 struct Instr {
@@ -82,6 +84,18 @@ class Compiler {
 
  private:
   void emit(Op op, int arg = 0, double k = 0) {
+    // A right operand that is a single variable or constant joins its operator
+    // (the same arithmetic in the same order, one step fewer).
+    if ((op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div) && !m_out.code.empty()) {
+      Instr& last = m_out.code.back();
+      int n = static_cast<int>(op) - static_cast<int>(Op::Add);
+      if (last.op == Op::Var || last.op == Op::Const) {
+        Op base = last.op == Op::Var ? Op::AddV : Op::AddK;
+        last.op = static_cast<Op>(static_cast<int>(base) + n);
+        m_stack--;
+        return;
+      }
+    }
     m_out.code.push_back({op, arg, k});
     switch (op) {
       case Op::Const: case Op::Var: m_stack++; break;
@@ -362,6 +376,14 @@ bool run(CompiledExpression& c, double& value) {
         break;
       }
       case Op::Neg: st[sp - 1] = -st[sp - 1]; break;
+      case Op::AddV: st[sp - 1] = st[sp - 1] + vars[in.arg]->val[0]; break;
+      case Op::SubV: st[sp - 1] = st[sp - 1] - vars[in.arg]->val[0]; break;
+      case Op::MulV: st[sp - 1] = st[sp - 1] * vars[in.arg]->val[0]; break;
+      case Op::DivV: st[sp - 1] = st[sp - 1] / vars[in.arg]->val[0]; break;
+      case Op::AddK: st[sp - 1] = st[sp - 1] + in.k; break;
+      case Op::SubK: st[sp - 1] = st[sp - 1] - in.k; break;
+      case Op::MulK: st[sp - 1] = st[sp - 1] * in.k; break;
+      case Op::DivK: st[sp - 1] = st[sp - 1] / in.k; break;
       case Op::Add: sp--; st[sp - 1] = st[sp - 1] + st[sp]; break;
       case Op::Sub: sp--; st[sp - 1] = st[sp - 1] - st[sp]; break;
       case Op::Mul: sp--; st[sp - 1] = st[sp - 1] * st[sp]; break;
