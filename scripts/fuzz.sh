@@ -25,17 +25,21 @@ for t in $targets; do
     worksheet) seeds="$top/tests/data/wk1" ;;
     *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
   esac
+  # Whole runs may hold bounded but long numerical searches (an eigenvalue
+  # search on a 90 x 90 matrix takes minutes with the fuzzing instrumentation).
+  timeout=60
+  [ "$t" = run ] && timeout=300
   regressions="$top/fuzz/regressions/$t"
   if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
     echo "== fuzz_$t: regression inputs"
-    "$bin" -runs=0 -timeout=120 "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
+    "$bin" -runs=0 -timeout="$timeout" "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
       { cat "$work/$t-regressions.log"; exit 1; }
   fi
   mkdir -p "$work/$t"
   echo "== fuzz_$t: $seconds seconds"
   # shellcheck disable=SC2086
   if ! "$bin" "$work/$t" $seeds -dict="$top/fuzz/quorva.dict" -max_total_time="$seconds" \
-      -timeout=120 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
+      -timeout="$timeout" -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
       -print_final_stats=1 >"$work/$t.log" 2>&1; then
     tail -n 60 "$work/$t.log"
     for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
