@@ -82,9 +82,22 @@ void DoGoto() {
 
 void DoCallStatement() {
   done = 1;
-  const char* name = etext + 4;
-  SkipSpaces(&name);
-  RunSubroutine(std::string(name).c_str());
+  StatementPlan* plan = TakeStatementPlan();
+  // The label line depends on the program text alone, which a run cannot change.
+  const unsigned run = RunGeneration();
+  TextStruct* label = nullptr;
+  if (plan && run != 0 && plan->headRun == run) {
+    label = plan->head;
+  } else {
+    const char* name = etext + 4;
+    SkipSpaces(&name);
+    label = FindLabel(name);
+    if (plan) {
+      plan->head = label;
+      plan->headRun = run;
+    }
+  }
+  RunSubroutineFrom(label);
 }
 
 void DoFor() {

@@ -132,12 +132,13 @@ void DoCall() {
   }
 }
 
-void RunSubroutine(const char* labelName) {
+void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }
+
+void RunSubroutineFrom(TextStruct* label) {
   TextStruct* savedLine = etextstruct;
   const char* savedText = etext;
   unsigned savedLineNumber = execline;
   int savedDone = done;
-  TextStruct* label = FindLabel(labelName);
   if (!label) {
     RaiseError(9);
     etextstruct = InStatus.firstline;
@@ -195,7 +196,7 @@ void DoOne() {
     cache.offset[slot] = offset;
     cache.row[slot] = row;
     void (*h)() = kStatementTable[row].handler;
-    if (h == DoAssignment || h == DoNext) {
+    if (h == DoAssignment || h == DoNext || h == DoCallStatement) {
       if (!cache.plan[slot]) cache.plan[slot] = std::make_shared<StatementPlan>();
       currentPlan = cache.plan[slot].get();
     }

@@ -14,3 +14,6 @@ void WError();
 // Runs a subroutine from its label line, keeping the caller's line; used by
 // call and call(. Bounded nesting (error 39).
 void RunSubroutine(const char* labelName);
+// The same from a label line found already (null: error 9, as for a missing label).
+struct TextStruct;
+void RunSubroutineFrom(TextStruct* label);

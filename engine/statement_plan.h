@@ -17,7 +17,8 @@ struct StatementPlan {
   bool indexed = false;  // the target has an index: the plan is not used
   int valueOffset = 0;   // start of the value text within the statement text
   ExpressionHandle value;
-  // next: the matching for line found in run number headRun (see RunGeneration).
+  // next: the matching for line, call: the label line, found in run number
+  // headRun (see RunGeneration).
   TextStruct* head = nullptr;
   unsigned headRun = 0;
 

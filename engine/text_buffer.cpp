@@ -83,12 +83,14 @@ void pnum(char* buffer, double value) {
 }
 
 void AppNum(WStatus& b, double value) {
+  if (keepoutput == 0) return;  // nothing would be printed: skip the formatting
   char buf[kNumberBufferSize];
   pnum(buf, value);
   AppLine(b, buf);
 }
 
 void MoreNum(WStatus& b, double value) {
+  if (keepoutput == 0) return;
   char buf[kNumberBufferSize];
   pnum(buf, value);
   Moreto(b, buf);
