@@ -1,6 +1,8 @@
 // Fixed capacities of the language. Each limits what is read; none excuses an overrun.
 #pragma once
 
+#include <cstddef>
+
 inline constexpr int kMaxNameLength = 19;        // variable names, GetName and the evaluator
 inline constexpr int kMaxNumberText = 35;        // characters of one number in an expression
 inline constexpr long kMaxBlockValues = 8191;    // values in one variable (rows x cols)
@@ -9,10 +11,12 @@ inline constexpr int kMaxAnswerLength = 399;     // readvalue answer (dtext)
 inline constexpr int kMaxCallDepth = 200;        // nesting of call and call( (error 39)
 inline constexpr int kMaxExprNesting = 100;      // nesting of factors in one expression (error 40)
 inline constexpr int kNumberBufferSize = 32;     // room for one number printed with pnum
+inline constexpr std::size_t kMaxLineLength = 1048576;  // characters of one program line run (error 41)
 
 // Error numbers beyond the original table, with their strings at number + 9.
 inline constexpr unsigned kErrCallDepth = 39;
 inline constexpr unsigned kErrExprNesting = 40;
+inline constexpr unsigned kErrLineTooLong = 41;
 
 // Factor nesting summed over every evaluation in progress (call( inside
 // call( ...), so nested subroutines cannot exhaust the machine stack.

@@ -162,6 +162,13 @@ void RunSubroutineFrom(TextStruct* label) {
 
 void DoOne() {
   TextStruct* line = etextstruct;
+  // Lines are loaded whole, however long; running one has a limit.
+  if (line->text.size() > kMaxLineLength) {
+    execline = line->linenum;
+    done = 1;
+    RaiseError(kErrLineTooLong);
+    return;
+  }
   LineDispatchCache& cache = line->dispatch;
   // The program text cannot change during a run: one comparison per run will do.
   const unsigned run = RunGeneration();

@@ -122,6 +122,16 @@ TEST_F(Runner, SaveinputWithoutNameShowsTheMessage) {
             "first!");
 }
 
+TEST_F(Runner, OverlongLineIsReportedNotRun) {
+  RunProgram("?1\nx=" + std::string(1048577, '1') + "\n?2\n");
+  EXPECT_EQ(errnum, 41u);
+  EXPECT_EQ(errline, 2u);
+  EXPECT_EQ(OutputText(), std::string(27, ' ') +
+                              "1\nProgram ended with the following message:\n"
+                              "Program line too long (more than 1048576 characters).\n"
+                              "The line number was:\n     2\n\n");
+}
+
 TEST_F(Runner, HugeProgramsAndLinesEnd) {
   std::string longLine(100000, '(');
   RunProgram("?" + longLine + "\n");
