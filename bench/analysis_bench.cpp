@@ -1,8 +1,12 @@
 // Benchmarks of the numerical statements that evaluate a kept expression many
-// times: integrate (Romberg) and rk4. Figures in ns per evaluation of the user's expression.
+// times: integrate (Romberg), rk4 and csimplex. Figures in ns per evaluation of
+// the user's expression.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <string>
+
+#include "engine/evaluator_internal.h"
 
 #include "engine/input_files.h"
 #include "engine/run_state.h"
@@ -44,5 +48,30 @@ void BM_Rk4TwoEquations(benchmark::State& state) {
                       8.0 * 10000);
 }
 BENCHMARK(BM_Rk4TwoEquations)->Unit(benchmark::kMillisecond);
+
+// a*exp(-b*x) fitted to 200 points, 50 simplex iterations; the evaluations are counted.
+void BM_CsimplexFit(benchmark::State& state) {
+  ClearVars();
+  InitBuffers();
+  ClearWin(InStatus, 0);
+  LoadLines(InStatus,
+            "makevect x\n:size 200\nmakevect y\n:size 200\nfor i=1 to 200\nx[i]=0.025*i\n"
+            "y[i]=2*exp(-0.5*x[i])+0.01*sin(37*i)\nnext i\n");
+  RunGo();
+  ClearWin(InStatus, 0);
+  LoadLines(InStatus,
+            "cit=50\ndiscard output\na=0\nb=0\ncsimplex\n:eq y[i]-a*exp(-b*x[i])\n"
+            ":points 200\n:vary a\n:vary b\n");
+  SetEvaluationBudget(ULONG_MAX);
+  for (auto _ : state) {
+    RunGo();
+    if (errnum != 7) state.SkipWithError("the program did not complete");
+  }
+  double evaluations = static_cast<double>(EvaluationsCounted());
+  SetEvaluationBudget(0);
+  state.counters["ns_per_evaluation"] =
+      benchmark::Counter(evaluations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CsimplexFit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

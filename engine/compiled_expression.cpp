@@ -480,6 +480,8 @@ void SetEvaluationBudget(unsigned long count) {
   evaluations = 0;
 }
 
+unsigned long EvaluationsCounted() { return evaluations; }
+
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
   if (!fastEvaluation || text.size() > kMaxCachedTextLength) {
     evaluateCompiled(nullptr, text, value);

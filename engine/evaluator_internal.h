@@ -24,6 +24,8 @@ void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value
 // bound every evaluation gives NaN at once and the run stops as after a stop
 // request, so statements that evaluate in long loops end quickly.
 void SetEvaluationBudget(unsigned long count);
+// Evaluations made since the budget was last set (counted only while one is set).
+unsigned long EvaluationsCounted();
 
 // With fast evaluation off, every expression takes the reference path (for
 // the tests that compare the two).
