@@ -45,6 +45,26 @@ class Canvas {
   virtual void text(int x, int y, const std::string& s, bool vertical = false) = 0;
 };
 
+// A canvas that draws nothing, with the batch mode's client size and font
+// metrics: the default host's canvas, and one for tests.
+class NullCanvas final : public Canvas {
+ public:
+  int clientWidth() const override { return 640; }
+  int clientHeight() const override { return 480; }
+  int textWidth() const override { return 8; }
+  int textHeight() const override { return 16; }
+  void clear(Rgb) override {}
+  void setPen(Rgb, PenStyle, int) override {}
+  void setBrush(Rgb, bool) override {}
+  void setTextColour(Rgb) override {}
+  void moveTo(int, int) override {}
+  void lineTo(int, int) override {}
+  void rectangle(int, int, int, int) override {}
+  void ellipse(int, int, int, int) override {}
+  void setPixel(int, int, Rgb) override {}
+  void text(int, int, const std::string&, bool) override {}
+};
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -171,23 +171,7 @@ class FakeWindow final : public FrameWindow {
   void destroyWindow() override { destroyed = true; }
 
  private:
-  class NullCanvas final : public Canvas {
-   public:
-    int clientWidth() const override { return 640; }
-    int clientHeight() const override { return 480; }
-    int textWidth() const override { return 8; }
-    int textHeight() const override { return 16; }
-    void clear(Rgb) override {}
-    void setPen(Rgb, PenStyle, int) override {}
-    void setBrush(Rgb, bool) override {}
-    void setTextColour(Rgb) override {}
-    void moveTo(int, int) override {}
-    void lineTo(int, int) override {}
-    void rectangle(int, int, int, int) override {}
-    void ellipse(int, int, int, int) override {}
-    void setPixel(int, int, Rgb) override {}
-    void text(int, int, const std::string&, bool) override {}
-  } nullCanvas;
+  NullCanvas nullCanvas;
 };
 
 // A started frame over a fake window without the welcome window, painted
