@@ -34,6 +34,10 @@ enum class Op : unsigned char {
   Neg, Add, Sub, Mul, Div, Pow, And, Or, Eq, Ne, Lt, Le, Gt, Ge,
   // The four arithmetic operators with a variable or a constant as the right operand.
   AddV, SubV, MulV, DivV, AddK, SubK, MulK, DivK,
+  // Comparisons with a constant as the right operand.
+  EqK, NeK, LtK, LeK, GtK, GeK,
+  // Functions computed in place, exactly as CallFunction computes them.
+  Abs, Sqrt, Sqr, Sin, Cos, Ln, Exp, Floor,
 };
 
 struct Instr {
@@ -42,27 +46,18 @@ struct Instr {
   double k;  // constant
 };
 
-// A variable named by the text, with the record found for it last time.
-struct VarRef {
-  std::string name;
-  VarStruct* var = nullptr;
-  unsigned generation = 0;
-
-  VarStruct* resolve() {
-    if (var && generation == varClearGeneration) return var;
-    var = LookupVar(name);
-    generation = varClearGeneration;
-    return var;
-  }
-};
-
 }  // namespace
 
 struct CompiledExpression {
   std::string_view text;  // the cache's key: the text this was compiled from
   bool fast = false;
   std::vector<Instr> code;
-  std::vector<VarRef> vars;
+  std::vector<std::string> names;  // the variables the text names, by slot
+  // The records found for names, all of them, while resolvedGeneration is the
+  // variables' clear count: a record lives until the variables are cleared.
+  std::vector<VarStruct*> vars;
+  bool resolved = false;
+  unsigned resolvedGeneration = 0;
   int maxStack = 0;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
@@ -96,6 +91,25 @@ class Compiler {
         return;
       }
     }
+    if (op >= Op::Eq && op <= Op::Ge && !m_out.code.empty() && m_out.code.back().op == Op::Const) {
+      Instr& last = m_out.code.back();
+      last.op = static_cast<Op>(static_cast<int>(Op::EqK) + (static_cast<int>(op) - static_cast<int>(Op::Eq)));
+      m_stack--;
+      return;
+    }
+    if (op == Op::Func1) {
+      switch (arg) {
+        case 0: case 2: op = Op::Abs; break;
+        case 10: op = Op::Sqrt; break;
+        case 11: op = Op::Sqr; break;
+        case 18: op = Op::Sin; break;
+        case 19: op = Op::Cos; break;
+        case 31: case 50: op = Op::Ln; break;
+        case 33: op = Op::Exp; break;
+        case 49: op = Op::Floor; break;
+        default: break;
+      }
+    }
     m_out.code.push_back({op, arg, k});
     switch (op) {
       case Op::Const: case Op::Var: m_stack++; break;
@@ -111,10 +125,11 @@ class Compiler {
   }
 
   int slot(const std::string& name) {
-    for (std::size_t i = 0; i < m_out.vars.size(); i++)
-      if (m_out.vars[i].name == name) return static_cast<int>(i);
-    m_out.vars.push_back({name});
-    return static_cast<int>(m_out.vars.size() - 1);
+    for (std::size_t i = 0; i < m_out.names.size(); i++)
+      if (m_out.names[i] == name) return static_cast<int>(i);
+    m_out.names.push_back(name);
+    m_out.vars.push_back(nullptr);
+    return static_cast<int>(m_out.names.size() - 1);
   }
 
   void bexpression() {
@@ -299,69 +314,65 @@ class Compiler {
   int m_stack = 0;
 };
 
-// Runs the program; false (with nothing changed) when the reference path must decide.
 // An index as the reference path takes it (floored, then range-checked); 0 when out of range.
 inline long indexIn(double x, unsigned limit) {
   double f = std::floor(x);
   return (f >= 1 && f <= static_cast<double>(limit)) ? static_cast<long>(f) : 0;
 }
 
-bool run(CompiledExpression& c, double& value) {
-  if (CurrentFactorDepth() + c.maxDepth > kMaxTotalFactorNesting) return false;
-  // Every variable the text names must exist; the program is pure, so finding
-  // them all first is the same as finding each where it is read.
-  VarStruct* smallVars[16];
-  std::vector<VarStruct*> bigVars;
-  VarStruct** vars = smallVars;
-  if (c.vars.size() > 16) {
-    bigVars.resize(c.vars.size());
-    vars = bigVars.data();
-  }
-  for (std::size_t i = 0; i < c.vars.size(); i++)
-    if (!(vars[i] = c.vars[i].resolve())) return false;
-  double small[64];
-  std::vector<double> big;
-  double* st = small;
-  if (c.maxStack > 64) {
-    big.resize(static_cast<std::size_t>(c.maxStack));
-    st = big.data();
-  }
-  int sp = 0;
+// Finds every variable the text names; false when one does not exist. The
+// program is pure, so finding them all first is the same as finding each
+// where it is read.
+inline bool resolveVariables(CompiledExpression& c) {
+  if (c.resolved && c.resolvedGeneration == varClearGeneration) return true;
+  c.resolved = false;
+  for (std::size_t i = 0; i < c.names.size(); i++)
+    if (!(c.vars[i] = LookupVar(c.names[i]))) return false;
+  c.resolved = true;
+  c.resolvedGeneration = varClearGeneration;
+  return true;
+}
+
+// Runs the program on the stack st (at least maxStack values); false, with
+// nothing changed, when the reference path must decide.
+bool runOn(const CompiledExpression& c, double* st, double& value) {
+  VarStruct* const* vars = c.vars.data();
+  double* sp = st - 1;  // the top of the stack
   for (const Instr& in : c.code) {
     switch (in.op) {
-      case Op::Const: st[sp++] = in.k; break;
-      case Op::Var: st[sp++] = vars[in.arg]->val[0]; break;
+      case Op::Const: *++sp = in.k; break;
+      case Op::Var: *++sp = vars[in.arg]->val[0]; break;
       case Op::Index1: {
         const VarStruct* v = vars[in.arg];
-        long r = indexIn(st[sp - 1], v->rsize);
+        long r = indexIn(*sp, v->rsize);
         if (r == 0 || v->csize < 1) return false;
-        st[sp - 1] = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
+        *sp = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
         break;
       }
       case Op::Index2: {
         const VarStruct* v = vars[in.arg];
-        long k = indexIn(st[--sp], v->csize);
-        long r = indexIn(st[sp - 1], v->rsize);
+        long k = indexIn(*sp--, v->csize);
+        long r = indexIn(*sp, v->rsize);
         if (r == 0 || k == 0) return false;
-        st[sp - 1] = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
+        *sp = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
         break;
       }
       case Op::Poly:
       case Op::DPoly: {
         const VarStruct* v = vars[in.arg];
-        double x = st[sp - 1], sum = 0;
+        double x = *sp, sum = 0;
         if (in.op == Op::DPoly) {
           for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
         } else {
           for (unsigned k = v->rsize; k >= 1; k--) sum = v->val[k - 1] + sum * x;
         }
-        st[sp - 1] = sum;
+        *sp = sum;
         break;
       }
-      case Op::Func1: st[sp - 1] = CallFunction(in.arg, st[sp - 1], 0); break;
+      case Op::Func1: *sp = CallFunction(in.arg, *sp, 0); break;
       case Op::Func2: {
-        double b = st[--sp];
-        double a = st[sp - 1];
+        double b = *sp--;
+        double a = *sp;
         if (in.arg == 8 || in.arg == 9) {  // may raise error 2
           ErrorState before = SaveErrorState();
           double r = CallFunction(in.arg, a, b);
@@ -369,38 +380,68 @@ bool run(CompiledExpression& c, double& value) {
             RestoreErrorState(before);
             return false;
           }
-          st[sp - 1] = r;
+          *sp = r;
         } else {
-          st[sp - 1] = CallFunction(in.arg, a, b);
+          *sp = CallFunction(in.arg, a, b);
         }
         break;
       }
-      case Op::Neg: st[sp - 1] = -st[sp - 1]; break;
-      case Op::AddV: st[sp - 1] = st[sp - 1] + vars[in.arg]->val[0]; break;
-      case Op::SubV: st[sp - 1] = st[sp - 1] - vars[in.arg]->val[0]; break;
-      case Op::MulV: st[sp - 1] = st[sp - 1] * vars[in.arg]->val[0]; break;
-      case Op::DivV: st[sp - 1] = st[sp - 1] / vars[in.arg]->val[0]; break;
-      case Op::AddK: st[sp - 1] = st[sp - 1] + in.k; break;
-      case Op::SubK: st[sp - 1] = st[sp - 1] - in.k; break;
-      case Op::MulK: st[sp - 1] = st[sp - 1] * in.k; break;
-      case Op::DivK: st[sp - 1] = st[sp - 1] / in.k; break;
-      case Op::Add: sp--; st[sp - 1] = st[sp - 1] + st[sp]; break;
-      case Op::Sub: sp--; st[sp - 1] = st[sp - 1] - st[sp]; break;
-      case Op::Mul: sp--; st[sp - 1] = st[sp - 1] * st[sp]; break;
-      case Op::Div: sp--; st[sp - 1] = st[sp - 1] / st[sp]; break;
-      case Op::Pow: sp--; st[sp - 1] = std::pow(st[sp - 1], st[sp]); break;
-      case Op::And: sp--; st[sp - 1] = (st[sp - 1] != 0 && st[sp] != 0) ? 1 : 0; break;
-      case Op::Or: sp--; st[sp - 1] = (st[sp - 1] != 0 || st[sp] != 0) ? 1 : 0; break;
-      case Op::Eq: sp--; st[sp - 1] = st[sp - 1] == st[sp] ? 1 : 0; break;
-      case Op::Ne: sp--; st[sp - 1] = st[sp - 1] != st[sp] ? 1 : 0; break;
-      case Op::Lt: sp--; st[sp - 1] = st[sp - 1] < st[sp] ? 1 : 0; break;
-      case Op::Le: sp--; st[sp - 1] = st[sp - 1] <= st[sp] ? 1 : 0; break;
-      case Op::Gt: sp--; st[sp - 1] = st[sp - 1] > st[sp] ? 1 : 0; break;
-      case Op::Ge: sp--; st[sp - 1] = st[sp - 1] >= st[sp] ? 1 : 0; break;
+      case Op::Abs: *sp = std::fabs(*sp); break;
+      case Op::Sqrt: *sp = std::sqrt(*sp); break;
+      case Op::Sqr: *sp = *sp * *sp; break;
+      case Op::Sin: *sp = std::sin(*sp); break;
+      case Op::Cos: *sp = std::cos(*sp); break;
+      case Op::Ln: *sp = std::log(*sp); break;
+      case Op::Exp: *sp = std::exp(*sp); break;
+      case Op::Floor: *sp = std::floor(*sp); break;
+      case Op::Neg: *sp = -*sp; break;
+      case Op::AddV: *sp = *sp + vars[in.arg]->val[0]; break;
+      case Op::SubV: *sp = *sp - vars[in.arg]->val[0]; break;
+      case Op::MulV: *sp = *sp * vars[in.arg]->val[0]; break;
+      case Op::DivV: *sp = *sp / vars[in.arg]->val[0]; break;
+      case Op::AddK: *sp = *sp + in.k; break;
+      case Op::SubK: *sp = *sp - in.k; break;
+      case Op::MulK: *sp = *sp * in.k; break;
+      case Op::DivK: *sp = *sp / in.k; break;
+      case Op::EqK: *sp = *sp == in.k ? 1 : 0; break;
+      case Op::NeK: *sp = *sp != in.k ? 1 : 0; break;
+      case Op::LtK: *sp = *sp < in.k ? 1 : 0; break;
+      case Op::LeK: *sp = *sp <= in.k ? 1 : 0; break;
+      case Op::GtK: *sp = *sp > in.k ? 1 : 0; break;
+      case Op::GeK: *sp = *sp >= in.k ? 1 : 0; break;
+      case Op::Add: sp--; *sp = *sp + sp[1]; break;
+      case Op::Sub: sp--; *sp = *sp - sp[1]; break;
+      case Op::Mul: sp--; *sp = *sp * sp[1]; break;
+      case Op::Div: sp--; *sp = *sp / sp[1]; break;
+      case Op::Pow: sp--; *sp = std::pow(*sp, sp[1]); break;
+      case Op::And: sp--; *sp = (*sp != 0 && sp[1] != 0) ? 1 : 0; break;
+      case Op::Or: sp--; *sp = (*sp != 0 || sp[1] != 0) ? 1 : 0; break;
+      case Op::Eq: sp--; *sp = *sp == sp[1] ? 1 : 0; break;
+      case Op::Ne: sp--; *sp = *sp != sp[1] ? 1 : 0; break;
+      case Op::Lt: sp--; *sp = *sp < sp[1] ? 1 : 0; break;
+      case Op::Le: sp--; *sp = *sp <= sp[1] ? 1 : 0; break;
+      case Op::Gt: sp--; *sp = *sp > sp[1] ? 1 : 0; break;
+      case Op::Ge: sp--; *sp = *sp >= sp[1] ? 1 : 0; break;
     }
   }
   value = st[0];
   return true;
+}
+
+constexpr int kSmallStack = 64;
+
+bool runOnHeap(const CompiledExpression& c, double& value) {
+  std::vector<double> st(static_cast<std::size_t>(c.maxStack));
+  return runOn(c, st.data(), value);
+}
+
+// Runs the program; false (with nothing changed) when the reference path must decide.
+inline bool run(CompiledExpression& c, double& value) {
+  if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
+  if (!resolveVariables(c)) return false;
+  if (c.maxStack > kSmallStack) return runOnHeap(c, value);
+  double st[kSmallStack];
+  return runOn(c, st, value);
 }
 
 struct TextHash {
@@ -483,14 +524,18 @@ void SetEvaluationBudget(unsigned long count) {
 unsigned long EvaluationsCounted() { return evaluations; }
 
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
+  if (handle.expr && handle.generation == cacheGeneration) {
+    // The common case, as evaluateCompiled does it: the text was compiled before.
+    if (evaluationBudget == 0 && handle.expr->fast && run(*handle.expr, value)) return;
+    evaluateCompiled(handle.expr, text, value);
+    return;
+  }
   if (!fastEvaluation || text.size() > kMaxCachedTextLength) {
     evaluateCompiled(nullptr, text, value);
     return;
   }
-  if (!handle.expr || handle.generation != cacheGeneration) {
-    handle.expr = compiledFor(text);
-    handle.generation = cacheGeneration;
-  }
+  handle.expr = compiledFor(text);
+  handle.generation = cacheGeneration;
   evaluateCompiled(handle.expr, text, value);
 }
 bool FastEvaluation() { return fastEvaluation; }

@@ -28,6 +28,7 @@ unsigned errnum = 0;
 unsigned errline = 0;
 unsigned errpos = 0;
 int dostop = 0;
+unsigned currentRunNumber = 0;
 
 namespace {
 
@@ -36,7 +37,6 @@ bool returnMet = false;  // DoCall stopped because a return line is next
 StatementPlan* currentPlan = nullptr;  // for the handler being called
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned runCount = 0;
-bool running = false;
 unsigned long linesRun = 0;
 
 bool beginsWithReturn(const TextStruct* line) {
@@ -71,11 +71,11 @@ void RunGo() {
   etextstruct = start;
   linesRun = 0;
   runCount = runCount == ~0u ? 1 : runCount + 1;
-  running = true;
+  currentRunNumber = runCount;
   callDepth = 0;
   returnMet = false;
   if (etextstruct) DoCall();
-  running = false;
+  currentRunNumber = 0;
 
   if (dostop) {
     errnum = 11;
@@ -116,8 +116,6 @@ void ResetEngineState() {
   saveoname.clear();
   haschanged = 0;
 }
-
-unsigned RunGeneration() { return running ? runCount : 0; }
 
 void DoCall() {
   for (;;) {
@@ -160,34 +158,63 @@ void RunSubroutineFrom(TextStruct* label) {
   done = savedDone;
 }
 
-void DoOne() {
-  TextStruct* line = etextstruct;
-  // Lines are loaded whole, however long; running one has a limit.
-  if (line->text.size() > kMaxLineLength) {
-    execline = line->linenum;
-    done = 1;
-    RaiseError(kErrLineTooLong);
-    return;
-  }
-  LineDispatchCache& cache = line->dispatch;
-  // The program text cannot change during a run: one comparison per run will do.
+void LinePlanDeleter::operator()(LinePlan* plan) const { delete plan; }
+
+namespace {
+
+// The line's plan, made on first use and started afresh when the text has
+// changed. The program text cannot change during a run, so one comparison per
+// run will do.
+LinePlan& planFor(TextStruct* line) {
+  if (!line->plan) line->plan.reset(new LinePlan);
+  LinePlan& plan = *line->plan;
   const unsigned run = RunGeneration();
-  if (run == 0 || cache.checkedRun != run) {
-    if (cache.text != line->text) {
-      cache = LineDispatchCache();
-      cache.text = line->text;
+  if (run == 0 || plan.checkedRun != run) {
+    if (plan.text != line->text) {
+      plan = LinePlan();
+      plan.text = line->text;
+      const char* t = line->text.c_str();
+      SkipSpaces(&t);
+      plan.lead = static_cast<int>(t - line->text.c_str());
+      plan.isIf = firstpart(t, "if") != 0;
     }
-    cache.checkedRun = run;
+    plan.checkedRun = run;
   }
-  const char* t = line->text.c_str();
-  SkipSpaces(&t);
-  etext = t;
-  execline = line->linenum;
-  done = 0;
-  if (firstpart(etext, "if")) {
-    if (!cache.ifPlan) cache.ifPlan = std::make_shared<IfPlan>();
-    if (!DoIf(*cache.ifPlan)) return;
+  return plan;
+}
+
+// Runs a statement whose dispatch is known, as its table row would.
+void runStep(StatementSlot& slot) {
+  switch (slot.step) {
+    case FastStep::Nothing: done = 1; return;
+    case FastStep::Assign: currentPlan = &slot.plan; DoAssignment(); return;
+    case FastStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
+    case FastStep::Next: currentPlan = &slot.plan; DoNext(); return;
+    case FastStep::None: return;
   }
+}
+
+// After a row's handler has run: whether the row's statement can run again
+// without the table.
+void noteStep(LinePlan& line, int slotIndex) {
+  StatementSlot& slot = line.slot[slotIndex];
+  const StatementEntry& s = kStatementTable[slot.row];
+  void (*h)() = s.handler;
+  if ((s.test == StatementTest::Prefix || s.test == StatementTest::Equal) &&
+      (h == DoComment || h == DoLabel || h == DoStart || h == DoRepeat))
+    slot.step = FastStep::Nothing;
+  else if (h == DoCallStatement)
+    slot.step = FastStep::Call;
+  else if (h == DoNext)
+    slot.step = FastStep::Next;
+  else if (h == DoAssignment && slot.plan.ready && !slot.plan.indexed)
+    slot.step = FastStep::Assign;
+  if (slot.step != FastStep::None && !line.isIf) line.direct = slotIndex;
+}
+
+// Dispatches the statement text at etext (the line's own, or what follows an
+// if's condition): an optional "then", then the table in test order.
+void dispatchStatement(TextStruct* line, LinePlan& plan) {
   if (firstpart(etext, "then")) {
     etext += 4;
     SkipSpaces(&etext);
@@ -195,26 +222,28 @@ void DoOne() {
   // The row that handles a statement text depends on the text alone: the row
   // found last time for this text handles it again, and no earlier row can.
   const int offset = static_cast<int>(etext - line->text.c_str());
-  const int slot = offset == 0 ? 0 : 1;
-  const bool known = cache.offset[slot] == offset;
+  const int slotIndex = offset == 0 ? 0 : 1;
+  StatementSlot& slot = plan.slot[slotIndex];
+  const bool known = slot.offset == offset;
+  if (known && slot.step != FastStep::None) {
+    runStep(slot);
+    return;
+  }
   // An empty statement is done; the tests go on and find nothing.
   if (*etext == '\0') done = 1;
-  auto handled = [&](int row) {
-    cache.offset[slot] = offset;
-    cache.row[slot] = row;
+  auto handle = [&](int row) {
+    slot.offset = offset;
+    slot.row = row;
     void (*h)() = kStatementTable[row].handler;
-    if (h == DoAssignment || h == DoNext || h == DoCallStatement) {
-      if (!cache.plan[slot]) cache.plan[slot] = std::make_shared<StatementPlan>();
-      currentPlan = cache.plan[slot].get();
-    }
+    if (h == DoAssignment || h == DoNext || h == DoCallStatement) currentPlan = &slot.plan;
+    h();
+    noteStep(plan, slotIndex);
   };
   int start = 0;
   if (known) {
-    const int row = cache.row[slot];
-    const StatementEntry& s = kStatementTable[row];
-    if (s.test != StatementTest::Dispatcher) {
-      handled(row);
-      s.handler();
+    const int row = slot.row;
+    if (kStatementTable[row].test != StatementTest::Dispatcher) {
+      handle(row);
       return;
     }
     start = row;
@@ -224,29 +253,66 @@ void DoOne() {
     switch (s.test) {
       case StatementTest::Prefix:
         if (!firstpart(etext, s.prefix)) continue;
-        handled(i);
-        s.handler();
+        handle(i);
         return;
       case StatementTest::Equal:
         if (std::strcmp(etext, s.prefix) != 0) continue;
-        handled(i);
-        s.handler();
+        handle(i);
         return;
       case StatementTest::Empty:
         continue;
       case StatementTest::Dispatcher:
         s.handler();
         if (!done) continue;
-        handled(i);
+        slot.offset = offset;
+        slot.row = i;
         return;
       case StatementTest::Assignment:
         if (strpos(etext, "=") <= 0) continue;
-        handled(i);
-        s.handler();
+        handle(i);
         return;
     }
   }
   if (!done) RaiseError(8);
+}
+
+}  // namespace
+
+void DoOne() {
+  TextStruct* line = etextstruct;
+  // A line already run in this run goes the short way: its statement, or its
+  // if's condition, is known.
+  const unsigned run = RunGeneration();
+  if (LinePlan* known = line->plan.get(); known && run != 0 && known->checkedRun == run) {
+    if (known->direct >= 0) {
+      StatementSlot& slot = known->slot[known->direct];
+      etext = line->text.c_str() + slot.offset;
+      execline = line->linenum;
+      done = 0;
+      runStep(slot);
+      return;
+    }
+    if (known->isIf && known->ifPlan.ready) {
+      etext = line->text.c_str() + known->lead;
+      execline = line->linenum;
+      done = 0;
+      if (DoIf(known->ifPlan)) dispatchStatement(line, *known);
+      return;
+    }
+  }
+  // Lines are loaded whole, however long; running one has a limit.
+  if (line->text.size() > kMaxLineLength) {
+    execline = line->linenum;
+    done = 1;
+    RaiseError(kErrLineTooLong);
+    return;
+  }
+  LinePlan& plan = planFor(line);
+  etext = line->text.c_str() + plan.lead;
+  execline = line->linenum;
+  done = 0;
+  if (plan.isIf && !DoIf(plan.ifPlan)) return;
+  dispatchStatement(line, plan);
 }
 
 void DoAssign(const char* target, const char* valueText) {
@@ -296,7 +362,9 @@ void DoAssignment() {
   if (plan && plan->ready && !plan->indexed) {
     // As DoAssign for a plain name: evaluate, then set or create the variable.
     double v = 0;
-    EvaluateKept(etext + plan->valueOffset, plan->value, v);
+    EvaluateKept(std::string_view(etext + plan->valueOffset,
+                                  static_cast<std::size_t>(plan->valueLength)),
+                 plan->value, v);
     if (errnum != 0) return;
     if (VarStruct* var = plan->resolve())
       var->val[0] = v;
@@ -317,6 +385,7 @@ void DoAssignment() {
     plan->name = GetName(target.c_str());
     plan->indexed = target.find('[') != std::string::npos;
     plan->valueOffset = static_cast<int>(value - etext);
+    plan->valueLength = static_cast<int>(std::strlen(value));
   }
   DoAssign(target.c_str(), value);
 }

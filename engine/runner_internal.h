@@ -8,7 +8,8 @@ void SetLineBudget(unsigned long lines);
 // Numbers the runs: 0 while no run is in progress, else the number of the
 // current run. The program text cannot change during a run (the window takes
 // no input then), so what was found in it stays valid for the run.
-unsigned RunGeneration();
+extern unsigned currentRunNumber;
+inline unsigned RunGeneration() { return currentRunNumber; }
 
 // The engine as at application start: both buffers one empty line, only pi
 // and e, the random generator restarted, no error, no file names.

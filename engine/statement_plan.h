@@ -16,6 +16,7 @@ struct StatementPlan {
   std::string name;      // the target or loop variable
   bool indexed = false;  // the target has an index: the plan is not used
   int valueOffset = 0;   // start of the value text within the statement text
+  int valueLength = 0;   // and its length, to the end of the line
   ExpressionHandle value;
   // next: the matching for line, call: the label line, found in run number
   // headRun (see RunGeneration).
@@ -46,7 +47,33 @@ struct IfPlan {
   ExpressionHandle condition;
 };
 
+// How a statement whose dispatch is known runs again without the table: the
+// statements that do nothing, and those that keep a plan.
+enum class FastStep : unsigned char { None, Nothing, Assign, Call, Next };
+
+// What the dispatch found for the statement text starting at `offset` of a
+// line: the table row, the statement's plan, and the shortcut once it is safe.
+struct StatementSlot {
+  int offset = -1;
+  int row = 0;
+  FastStep step = FastStep::None;
+  StatementPlan plan;
+};
+
+// Everything worked out from one program line's text, kept with the line and
+// valid only while `text` equals the line's text: the statement found at the
+// start of the line and the one after an if's condition (slots 0 and 1).
+struct LinePlan {
+  std::string text;
+  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
+  int lead = 0;             // blanks before the statement
+  bool isIf = false;        // the statement is an if
+  int direct = -1;          // not an if: the slot that runs the line, once known
+  StatementSlot slot[2];
+  IfPlan ifPlan;
+};
+
 // The plan of the line now being dispatched, for the statements that keep one
-// (assignment, next); null for the others. Taking it leaves none behind. The
-// plan lives with its program line, which outlives the run.
+// (assignment, next, call); null for the others. Taking it leaves none behind.
+// The plan lives with its program line, which outlives the run.
 StatementPlan* TakeStatementPlan();

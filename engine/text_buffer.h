@@ -5,28 +5,24 @@
 #include <string>
 #include <string_view>
 
-struct StatementPlan;
-struct IfPlan;
-
-// What the runner's dispatch found for a line, kept with the text it was found
-// for: the table row that handled the statement text starting at `offset`
-// (the whole line, and the part after an if's condition).
-struct LineDispatchCache {
-  std::string text;
-  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
-  int offset[2] = {-1, -1};
-  int row[2] = {0, 0};
-  std::shared_ptr<StatementPlan> plan[2];
-  std::shared_ptr<IfPlan> ifPlan;
+struct LinePlan;
+// Frees a line's plan (defined with the runner, which alone knows its parts).
+struct LinePlanDeleter {
+  void operator()(LinePlan* plan) const;
 };
 
 // One line of a buffer.
 struct TextStruct {
+  TextStruct() = default;
+  TextStruct(const TextStruct&) = delete;
+  TextStruct& operator=(const TextStruct&) = delete;
+
   unsigned linenum = 1;         // position of the line, counting from 1
   std::string text;             // the line's characters, no line end
   TextStruct* nextline = nullptr;
   TextStruct* prevline = nullptr;
-  LineDispatchCache dispatch;   // valid only while dispatch.text equals text
+  // What the runner worked out from the text (made on the line's first run).
+  std::unique_ptr<LinePlan, LinePlanDeleter> plan;
 };
 
 // One buffer with its view state. Invariants: at least one line; lines are
