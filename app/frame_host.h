@@ -15,6 +15,7 @@ class FrameHost final : public Host {
   Canvas& beginGraph() override;
   void graphWait() override;
   bool stopRequested() override;
+  bool canRequestStop() const override { return true; }
 };
 
 // The host the frame installs at start-up.

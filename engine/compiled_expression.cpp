@@ -314,9 +314,17 @@ class Compiler {
   int m_stack = 0;
 };
 
+// std::floor without the library call: the same value for every double (NaN,
+// infinities and numbers of 2^52 and more are already whole; zero keeps its sign).
+inline double floorOf(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0) || x == 0) return x;
+  double t = static_cast<double>(static_cast<long long>(x));
+  return t > x ? t - 1 : t;
+}
+
 // An index as the reference path takes it (floored, then range-checked); 0 when out of range.
 inline long indexIn(double x, unsigned limit) {
-  double f = std::floor(x);
+  double f = floorOf(x);
   return (f >= 1 && f <= static_cast<double>(limit)) ? static_cast<long>(f) : 0;
 }
 
@@ -335,7 +343,7 @@ inline bool resolveVariables(CompiledExpression& c) {
 
 // Runs the program on the stack st (at least maxStack values); false, with
 // nothing changed, when the reference path must decide.
-bool runOn(const CompiledExpression& c, double* st, double& value) {
+[[gnu::always_inline]] inline bool runOn(const CompiledExpression& c, double* st, double& value) {
   VarStruct* const* vars = c.vars.data();
   double* sp = st - 1;  // the top of the stack
   for (const Instr& in : c.code) {
@@ -393,7 +401,7 @@ bool runOn(const CompiledExpression& c, double* st, double& value) {
       case Op::Cos: *sp = std::cos(*sp); break;
       case Op::Ln: *sp = std::log(*sp); break;
       case Op::Exp: *sp = std::exp(*sp); break;
-      case Op::Floor: *sp = std::floor(*sp); break;
+      case Op::Floor: *sp = floorOf(*sp); break;
       case Op::Neg: *sp = -*sp; break;
       case Op::AddV: *sp = *sp + vars[in.arg]->val[0]; break;
       case Op::SubV: *sp = *sp - vars[in.arg]->val[0]; break;
@@ -526,7 +534,12 @@ unsigned long EvaluationsCounted() { return evaluations; }
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
   if (handle.expr && handle.generation == cacheGeneration) {
     // The common case, as evaluateCompiled does it: the text was compiled before.
-    if (evaluationBudget == 0 && handle.expr->fast && run(*handle.expr, value)) return;
+    CompiledExpression& c = *handle.expr;
+    if (evaluationBudget == 0 && c.fast && c.maxStack <= kSmallStack &&
+        c.maxDepth <= kMaxTotalFactorNesting - CurrentFactorDepth() && resolveVariables(c)) {
+      double st[kSmallStack];
+      if (runOn(c, st, value)) return;
+    }
     evaluateCompiled(handle.expr, text, value);
     return;
   }

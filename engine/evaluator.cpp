@@ -22,9 +22,9 @@
 #include "engine/runner.h"
 #include "engine/variable_store.h"
 
-namespace {
+int totalFactorDepth = 0;
 
-int totalFactorDepth = 0;  // over all evaluations in progress
+namespace {
 
 double bexpression(Scanner& s);
 double Expression(Scanner& s);
@@ -246,8 +246,6 @@ double bexpression(Scanner& s) {
 }
 
 }  // namespace
-
-int CurrentFactorDepth() { return totalFactorDepth; }
 
 void ReferenceEvaluate(const char* text, std::size_t length, double& value) {
   Scanner s = StartScan(text, length > 0x3fffffff ? 0x3fffffff : static_cast<int>(length));

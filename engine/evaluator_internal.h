@@ -8,7 +8,8 @@
 // computes as it goes, raising errors as it meets them.
 void ReferenceEvaluate(const char* text, std::size_t length, double& value);
 // Factors nested over all evaluations in progress (call( inside call( ...).
-int CurrentFactorDepth();
+extern int totalFactorDepth;
+inline int CurrentFactorDepth() { return totalFactorDepth; }
 
 // The compiled form of one text, kept by a caller that evaluates the same text
 // again and again (a program line, a statement's equation).

@@ -94,6 +94,9 @@ class Host {
   // Asked between program lines: true when the user wants the run stopped
   // (Escape or Ctrl+Break in the window). The batch host never asks to stop.
   virtual bool stopRequested() { return false; }
+  // Asked once as a run starts: whether stopRequested can ever say yes (when
+  // not, the runner does not ask between lines).
+  virtual bool canRequestStop() const { return false; }
 };
 
 // The host in use. Until one is set, a silent host answers every request.

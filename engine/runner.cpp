@@ -38,6 +38,7 @@ StatementPlan* currentPlan = nullptr;  // for the handler being called
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned runCount = 0;
 unsigned long linesRun = 0;
+bool stopPolled = false;  // the host can ask for a stop during this run
 
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
@@ -72,6 +73,7 @@ void RunGo() {
   linesRun = 0;
   runCount = runCount == ~0u ? 1 : runCount + 1;
   currentRunNumber = runCount;
+  stopPolled = host().canRequestStop();
   callDepth = 0;
   returnMet = false;
   if (etextstruct) DoCall();
@@ -123,7 +125,7 @@ void DoCall() {
     // A spent budget ends the run as a stop request does.
     if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
     // The window's Escape key: the only way out of a program that never pauses.
-    if (host().stopRequested()) dostop = 1;
+    if (stopPolled && host().stopRequested()) dostop = 1;
     if (etextstruct) etextstruct = etextstruct->nextline;
     returnMet = etextstruct && beginsWithReturn(etextstruct);
     if (!etextstruct || errnum != 0 || returnMet || dostop) break;
@@ -183,11 +185,25 @@ LinePlan& planFor(TextStruct* line) {
   return plan;
 }
 
+// An assignment to a plain name whose plan is ready, as DoAssign does it:
+// evaluate, then set or create the variable.
+inline void assignPlanned(StatementPlan& plan) {
+  done = 1;
+  double v = 0;
+  EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
+               plan.value, v);
+  if (errnum != 0) return;
+  if (VarStruct* var = plan.resolve())
+    var->val[0] = v;
+  else
+    SetSimpleVar(plan.name, v);
+}
+
 // Runs a statement whose dispatch is known, as its table row would.
 void runStep(StatementSlot& slot) {
   switch (slot.step) {
     case FastStep::Nothing: done = 1; return;
-    case FastStep::Assign: currentPlan = &slot.plan; DoAssignment(); return;
+    case FastStep::Assign: assignPlanned(slot.plan); return;
     case FastStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
     case FastStep::Next: currentPlan = &slot.plan; DoNext(); return;
     case FastStep::None: return;
@@ -360,16 +376,7 @@ void DoAssignment() {
   StatementPlan* plan = TakeStatementPlan();
   done = 1;
   if (plan && plan->ready && !plan->indexed) {
-    // As DoAssign for a plain name: evaluate, then set or create the variable.
-    double v = 0;
-    EvaluateKept(std::string_view(etext + plan->valueOffset,
-                                  static_cast<std::size_t>(plan->valueLength)),
-                 plan->value, v);
-    if (errnum != 0) return;
-    if (VarStruct* var = plan->resolve())
-      var->val[0] = v;
-    else
-      SetSimpleVar(plan->name, v);
+    assignPlanned(*plan);
     return;
   }
   // The target ends at the first ":" or "=" after the first character;
