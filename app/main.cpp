@@ -1,10 +1,12 @@
 // Entry point: the command line chooses batch mode (--run) or the window.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/headless/batch_run.h"
-#include "platform/qt/run_window.h"
+#include "platform/window_module.h"
 
 namespace {
 
@@ -32,6 +34,29 @@ const char kUsage[] =
     "Exit status of --run: 0 when the program completed without error, 1 for any\n"
     "other report, 2 for wrong arguments or a program file that cannot be read.\n"
     "The window needs a display; without one, quorva says so and exits with 2.\n";
+
+// True when a display (X11 or Wayland) or an explicit Qt platform is set.
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+// Batch graphs are drawn on the window module's pictures; without the module
+// the run goes on and its graphs are drawn on nothing.
+std::unique_ptr<GraphPicture> makeModulePicture(int width, int height) {
+  std::string why;
+  const WindowModule* module = LoadWindowModule(why);
+  if (!module) {
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "quorva: graphs cannot be drawn: %s\n", why.c_str());
+    told = true;
+    return nullptr;
+  }
+  return module->makePicture(width, height);
+}
 
 int usageError(const char* reason) {
   std::fprintf(stderr, "quorva: %s\n", reason);
@@ -78,15 +103,22 @@ int main(int argc, char** argv) {
   }
   if (run) {
     if (!windowArgument.empty()) return usageError(("unknown argument: " + windowArgument).c_str());
+    options.makePicture = makeModulePicture;
     return RunBatch(options, stdin, stdout, stderr);
   }
   if (!options.outputFile.empty() || !options.graphDir.empty())
     return usageError("--output and --graphs need --run");
-  if (!DisplayAvailable()) {
+  if (!displayAvailable()) {
     std::fprintf(stderr,
                  "quorva: no display is available for the window; use --run PROGRAM.qvi to run "
                  "a program in batch mode.\n");
     return 2;
   }
-  return RunWindow(argc, argv, window);
+  std::string why;
+  const WindowModule* module = LoadWindowModule(why);
+  if (!module) {
+    std::fprintf(stderr, "quorva: the window cannot be opened: %s\n", why.c_str());
+    return 2;
+  }
+  return module->runWindow(argc, argv, window);
 }

@@ -2,6 +2,7 @@
 # Every destination is relative to the prefix, so `cmake --install` to
 # /usr/local and a package's /usr lay out the same tree:
 #   bin/quorva                                     the program
+#   LIBDIR/quorva/quorva-qt.so                     its window and graph pictures
 #   share/applications/quorva.desktop              the application menu entry
 #   share/icons/hicolor/{NxN,scalable}/apps/       QVICON
 #   share/mime/packages/quorva.xml                 .qvi and .qvo file types
@@ -23,6 +24,7 @@ set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 
 install(TARGETS quorva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quorva_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorva)
 install(FILES ${desktop_dir}/quorva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop_dir}/quorva-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME quorva.xml)

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/headless/offscreen_gui.h"
-#include "platform/qt/painter_canvas.h"
 
 namespace {
 
@@ -15,7 +13,8 @@ constexpr int kClientHeight = 480;
 
 }  // namespace
 
-BatchHost::BatchHost(std::FILE* in, std::FILE* err) : m_in(in), m_err(err) {}
+BatchHost::BatchHost(std::FILE* in, std::FILE* err, GraphPictureMaker makePicture)
+    : m_in(in), m_err(err), m_makePicture(makePicture) {}
 
 BatchHost::~BatchHost() = default;
 
@@ -36,23 +35,21 @@ void BatchHost::messageBox(const std::string& caption, const std::string& text, 
 }
 
 Canvas& BatchHost::beginGraph() {
-  EnsureOffscreenGui();
-  m_canvas = std::make_unique<PainterCanvas>(kClientWidth, kClientHeight,
-                                             PainterCanvas::defaultFont(),
-                                             PainterCanvas::kDefaultTextWidth,
-                                             PainterCanvas::kDefaultTextHeight);
-  return *m_canvas;
+  m_picture.reset();
+  if (m_makePicture) m_picture = m_makePicture(kClientWidth, kClientHeight);
+  if (m_picture) return *m_picture;
+  return m_blank;
 }
 
 // The wait returns at once; the picture is written as graph-N.png, N counting
 // the graphs drawn from 1.
 void BatchHost::graphWait() {
   m_graphCount++;
-  if (m_graphDir.empty() || !m_canvas) return;
+  if (m_graphDir.empty() || !m_picture) return;
   std::error_code ignored;
   std::filesystem::create_directories(m_graphDir, ignored);
   std::string path = m_graphDir + "/graph-" + std::to_string(m_graphCount) + ".png";
-  if (!m_canvas->image().save(QString::fromLocal8Bit(path.c_str()), "PNG"))
+  if (!m_picture->savePng(path))
     messageBox(path, "Unable to create or overwrite that file!\nGraph was not saved.",
                MessageIcon::Information);
 }

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "engine/host.h"
-
-class PainterCanvas;
+#include "platform/graph_picture.h"
 
 class BatchHost final : public Host {
  public:
-  BatchHost(std::FILE* in, std::FILE* err);
+  // Graphs are drawn on pictures from makePicture; without one (or when it
+  // makes none) they are drawn on a canvas that keeps nothing.
+  BatchHost(std::FILE* in, std::FILE* err, GraphPictureMaker makePicture = nullptr);
   ~BatchHost() override;
 
   // Directory for graph-N.png files (made when missing); empty writes no pictures.
@@ -34,5 +35,7 @@ class BatchHost final : public Host {
   std::FILE* m_err;
   std::string m_graphDir;
   int m_graphCount = 0;
-  std::unique_ptr<PainterCanvas> m_canvas;  // the graph being drawn or the last one
+  GraphPictureMaker m_makePicture;
+  std::unique_ptr<GraphPicture> m_picture;  // the graph being drawn or the last one
+  NullCanvas m_blank;
 };

@@ -23,7 +23,7 @@ int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FI
       return 2;
     }
   }
-  BatchHost batchHost(in, err);
+  BatchHost batchHost(in, err, options.makePicture);
   batchHost.setGraphDirectory(options.graphDir);
   SetHost(&batchHost);
   ResetEngineState();

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/graph_picture.h"
+
 struct BatchOptions {
   std::string program;
   std::string outputFile;  // also write the output file (CR LF)
   std::string graphDir;    // write graph-N.png files here
+  GraphPictureMaker makePicture = nullptr;  // what graphs are drawn on (none: nothing is kept)
 };
 
 // Loads and runs the program, writes the output buffer to out (LF line ends).

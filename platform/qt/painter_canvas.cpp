@@ -78,6 +78,10 @@ const QImage& PainterCanvas::image() {
   return m_image;
 }
 
+bool PainterCanvas::savePng(const std::string& path) {
+  return image().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+}
+
 QPainter& PainterCanvas::painter() {
   if (!m_painter) {
     m_painter = std::make_unique<QPainter>(&m_image);

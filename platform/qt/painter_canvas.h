@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/host.h"
+#include "platform/graph_picture.h"
 
 class QPainter;
 
-class PainterCanvas final : public Canvas {
+class PainterCanvas final : public GraphPicture {
  public:
   // A white picture of width x height pixels. The graph code sees textWidth
   // and textHeight as the default font's metrics; text is laid out in cells of
@@ -32,6 +32,7 @@ class PainterCanvas final : public Canvas {
 
   // Ends any painting in progress and returns the picture.
   const QImage& image();
+  bool savePng(const std::string& path) override;
 
   int clientWidth() const override { return m_image.width(); }
   int clientHeight() const override { return m_image.height(); }

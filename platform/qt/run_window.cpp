@@ -3,18 +3,9 @@
 
 #include <QApplication>
 #include <clocale>
-#include <cstdlib>
 
 #include "app/frame.h"
 #include "platform/qt/main_window.h"
-
-bool DisplayAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
-  }
-  return false;
-}
 
 int RunWindow(int argc, char** argv, const WindowOptions& options) {
   QApplication app(argc, argv);

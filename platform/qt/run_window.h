@@ -8,7 +8,5 @@ struct WindowOptions {
   bool welcome = true;  // show the welcome window for its 6 seconds
 };
 
-// True when a display (X11 or Wayland) or an explicit Qt platform is set.
-bool DisplayAvailable();
 // Runs the window until it is closed; returns the exit status.
 int RunWindow(int argc, char** argv, const WindowOptions& options);

@@ -42,6 +42,7 @@ for path in ./usr/bin/quorva ./usr/share/applications/quorva.desktop \
   grep -qx "$path" "$scratch/contents" || fail "the package lacks $path"
 done
 grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$scratch/contents" || fail "the package lacks its metainfo"
+grep -q '^\./usr/lib/.*quorva/quorva-qt\.so$' "$scratch/contents" || fail "the package lacks the window module"
 grep -v '^\./usr/' "$scratch/contents" | grep -v '^\./$' && fail "the package installs outside /usr"
 
 # dpkg into a scratch root with an empty database: the dependencies are not

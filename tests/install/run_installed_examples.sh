@@ -16,6 +16,13 @@ if ! "$prefix/bin/quorva" --run "$examples/tour.qvi" </dev/null >tour.stdout; th
   exit 1
 fi
 diff -u "$expected/tour.out" tour.stdout || exit 1
+# Graph pictures come from the installed window module.
+if ! "$prefix/bin/quorva" --run "$examples/graphxy.qvi" --graphs pictures </dev/null >/dev/null 2>graphs.stderr ||
+   [ -s graphs.stderr ] || [ "$(head -c 4 pictures/graph-1.png | tail -c 3)" != PNG ]; then
+  echo "the installed program drew no picture of graphxy.qvi"
+  cat graphs.stderr
+  exit 1
+fi
 failed=0
 count=0
 for program in "$examples"/*.qvi; do

@@ -15,7 +15,7 @@
 #include "engine/host.h"
 #include "engine/run_state.h"
 #include "platform/headless/batch_host.h"
-#include "platform/headless/offscreen_gui.h"
+#include "platform/qt/offscreen_gui.h"
 #include "platform/qt/painter_canvas.h"
 #include "tests/support/run_program.h"
 
@@ -289,7 +289,7 @@ TEST(BatchGraphs, WritesOnePngPerGraphInDrawingOrder) {
   fs::path dir = fs::temp_directory_path() / ("quorva-graphs-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   ResetEngine();
-  BatchHost batch(nullptr, stderr);
+  BatchHost batch(nullptr, stderr, MakeOffscreenPicture);
   batch.setGraphDirectory((dir / "pictures").string());
   SetHost(&batch);
   RunProgram(
@@ -323,7 +323,7 @@ TEST(BatchGraphs, AnUnwritablePictureIsReportedAsAMessage) {
   std::FILE* err = std::tmpfile();
   ASSERT_NE(err, nullptr);
   ResetEngine();
-  BatchHost batch(nullptr, err);
+  BatchHost batch(nullptr, err, MakeOffscreenPicture);
   batch.setGraphDirectory(blocker.string());  // a file, not a directory
   SetHost(&batch);
   RunProgram("graphxy\n:vary x\n:xl 0\n:xr 1\n:yl 0\n:yh 1\n:detail\n:eq x\nstop\n");

@@ -1,9 +1,12 @@
 // The offscreen QGuiApplication of batch mode.
-#include "platform/headless/offscreen_gui.h"
+#include "platform/qt/offscreen_gui.h"
 
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/qt/painter_canvas.h"
 
 namespace {
 
@@ -33,5 +36,14 @@ void EnsureOffscreenGui() {
   static char platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
   application = new QGuiApplication(argc, argv);
+  // The application sets the user's locale; numbers are printed the same way whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   std::atexit(endApplication);
+}
+
+std::unique_ptr<GraphPicture> MakeOffscreenPicture(int width, int height) {
+  EnsureOffscreenGui();
+  return std::make_unique<PainterCanvas>(width, height, PainterCanvas::defaultFont(),
+                                         PainterCanvas::kDefaultTextWidth,
+                                         PainterCanvas::kDefaultTextHeight);
 }
