@@ -119,19 +119,6 @@ void ResetEngineState() {
   haschanged = 0;
 }
 
-void DoCall() {
-  for (;;) {
-    DoOne();
-    // A spent budget ends the run as a stop request does.
-    if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
-    // The window's Escape key: the only way out of a program that never pauses.
-    if (stopPolled && host().stopRequested()) dostop = 1;
-    if (etextstruct) etextstruct = etextstruct->nextline;
-    returnMet = etextstruct && beginsWithReturn(etextstruct);
-    if (!etextstruct || errnum != 0 || returnMet || dostop) break;
-  }
-}
-
 void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }
 
 void RunSubroutineFrom(TextStruct* label) {
@@ -179,6 +166,7 @@ LinePlan& planFor(TextStruct* line) {
       SkipSpaces(&t);
       plan.lead = static_cast<int>(t - line->text.c_str());
       plan.isIf = firstpart(t, "if") != 0;
+      plan.isReturn = firstpart(t, "return") != 0;
     }
     plan.checkedRun = run;
   }
@@ -225,7 +213,7 @@ void noteStep(LinePlan& line, int slotIndex) {
     slot.step = FastStep::Next;
   else if (h == DoAssignment && slot.plan.ready && !slot.plan.indexed)
     slot.step = FastStep::Assign;
-  if (slot.step != FastStep::None && !line.isIf) line.direct = slotIndex;
+  if (slot.step != FastStep::None) (line.isIf ? line.ifInner : line.direct) = slotIndex;
 }
 
 // Dispatches the statement text at etext (the line's own, or what follows an
@@ -292,30 +280,51 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
   if (!done) RaiseError(8);
 }
 
+// The plan of a line checked against its text in this run, else null.
+inline LinePlan* checkedPlan(const TextStruct* line, unsigned run) {
+  LinePlan* plan = line->plan.get();
+  return plan && run != 0 && plan->checkedRun == run ? plan : nullptr;
+}
+
+// A line already run in this run goes the short way: its statement, or its
+// if's condition, is known. False when the line must be dispatched.
+inline bool runKnownLine(TextStruct* line, unsigned run) {
+  LinePlan* known = checkedPlan(line, run);
+  if (!known) return false;
+  if (known->direct >= 0) {
+    StatementSlot& slot = known->slot[known->direct];
+    etext = line->text.c_str() + slot.offset;
+    execline = line->linenum;
+    done = 0;
+    if (slot.step == FastStep::Assign)
+      assignPlanned(slot.plan);
+    else
+      runStep(slot);
+    return true;
+  }
+  if (known->isIf && known->ifPlan.ready) {
+    etext = line->text.c_str() + known->lead;
+    execline = line->linenum;
+    done = 0;
+    if (!DoIf(known->ifPlan)) return true;
+    if (known->ifInner >= 0) {
+      // etext stands at the statement part, before any "then".
+      StatementSlot& slot = known->slot[known->ifInner];
+      etext = line->text.c_str() + slot.offset;
+      runStep(slot);
+      return true;
+    }
+    dispatchStatement(line, *known);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void DoOne() {
   TextStruct* line = etextstruct;
-  // A line already run in this run goes the short way: its statement, or its
-  // if's condition, is known.
-  const unsigned run = RunGeneration();
-  if (LinePlan* known = line->plan.get(); known && run != 0 && known->checkedRun == run) {
-    if (known->direct >= 0) {
-      StatementSlot& slot = known->slot[known->direct];
-      etext = line->text.c_str() + slot.offset;
-      execline = line->linenum;
-      done = 0;
-      runStep(slot);
-      return;
-    }
-    if (known->isIf && known->ifPlan.ready) {
-      etext = line->text.c_str() + known->lead;
-      execline = line->linenum;
-      done = 0;
-      if (DoIf(known->ifPlan)) dispatchStatement(line, *known);
-      return;
-    }
-  }
+  if (runKnownLine(line, RunGeneration())) return;
   // Lines are loaded whole, however long; running one has a limit.
   if (line->text.size() > kMaxLineLength) {
     execline = line->linenum;
@@ -329,6 +338,25 @@ void DoOne() {
   done = 0;
   if (plan.isIf && !DoIf(plan.ifPlan)) return;
   dispatchStatement(line, plan);
+}
+
+void DoCall() {
+  const unsigned run = RunGeneration();
+  for (;;) {
+    if (!runKnownLine(etextstruct, run)) DoOne();
+    // A spent budget ends the run as a stop request does.
+    if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
+    // The window's Escape key: the only way out of a program that never pauses.
+    if (stopPolled && host().stopRequested()) dostop = 1;
+    if (etextstruct) etextstruct = etextstruct->nextline;
+    if (!etextstruct) {
+      returnMet = false;
+      break;
+    }
+    const LinePlan* next = checkedPlan(etextstruct, run);
+    returnMet = next ? next->isReturn : beginsWithReturn(etextstruct);
+    if (errnum != 0 || returnMet || dostop) break;
+  }
 }
 
 void DoAssign(const char* target, const char* valueText) {

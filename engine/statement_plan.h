@@ -68,7 +68,9 @@ struct LinePlan {
   unsigned checkedRun = 0;  // the run in which text was last compared with the line's
   int lead = 0;             // blanks before the statement
   bool isIf = false;        // the statement is an if
+  bool isReturn = false;    // the line begins with "return" (after blanks)
   int direct = -1;          // not an if: the slot that runs the line, once known
+  int ifInner = -1;         // an if: the slot that runs its statement part, once known
   StatementSlot slot[2];
   IfPlan ifPlan;
 };
