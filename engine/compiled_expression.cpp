@@ -38,6 +38,7 @@ enum class Op : unsigned char {
   EqK, NeK, LtK, LeK, GtK, GeK,
   // Functions computed in place, exactly as CallFunction computes them.
   Abs, Sqrt, Sqr, Sin, Cos, Ln, Exp, Floor,
+  End,  // the value is the top of the stack
 };
 
 struct Instr {
@@ -74,6 +75,7 @@ class Compiler {
   bool compile() {
     bexpression();
     if (m_s.ch != '\0') m_ok = false;
+    m_out.code.push_back({Op::End, 0, 0});
     return m_ok;
   }
 
@@ -342,98 +344,120 @@ inline bool resolveVariables(CompiledExpression& c) {
 }
 
 // Runs the program on the stack st (at least maxStack values); false, with
-// nothing changed, when the reference path must decide.
-[[gnu::always_inline]] inline bool runOn(const CompiledExpression& c, double* st, double& value) {
+// nothing changed, when the reference path must decide. Each step jumps
+// straight to the next one's code; the top of the stack is kept in `top`, the
+// values under it in st[0 .. sp).
+[[gnu::noinline]] bool runOn(const CompiledExpression& c, double* st, double& value) {
+  static void* const kStep[] = {
+      &&Const, &&Var, &&Index1, &&Index2, &&Poly, &&DPoly, &&Func1, &&Func2,
+      &&Neg, &&Add, &&Sub, &&Mul, &&Div, &&Pow, &&And, &&Or, &&Eq, &&Ne, &&Lt, &&Le, &&Gt, &&Ge,
+      &&AddV, &&SubV, &&MulV, &&DivV, &&AddK, &&SubK, &&MulK, &&DivK,
+      &&EqK, &&NeK, &&LtK, &&LeK, &&GtK, &&GeK,
+      &&Abs, &&Sqrt, &&Sqr, &&Sin, &&Cos, &&Ln, &&Exp, &&Floor,
+      &&End};
+  static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
   VarStruct* const* vars = c.vars.data();
-  double* sp = st - 1;  // the top of the stack
-  for (const Instr& in : c.code) {
-    switch (in.op) {
-      case Op::Const: *++sp = in.k; break;
-      case Op::Var: *++sp = vars[in.arg]->val[0]; break;
-      case Op::Index1: {
-        const VarStruct* v = vars[in.arg];
-        long r = indexIn(*sp, v->rsize);
-        if (r == 0 || v->csize < 1) return false;
-        *sp = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
-        break;
-      }
-      case Op::Index2: {
-        const VarStruct* v = vars[in.arg];
-        long k = indexIn(*sp--, v->csize);
-        long r = indexIn(*sp, v->rsize);
-        if (r == 0 || k == 0) return false;
-        *sp = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
-        break;
-      }
-      case Op::Poly:
-      case Op::DPoly: {
-        const VarStruct* v = vars[in.arg];
-        double x = *sp, sum = 0;
-        if (in.op == Op::DPoly) {
-          for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
-        } else {
-          for (unsigned k = v->rsize; k >= 1; k--) sum = v->val[k - 1] + sum * x;
-        }
-        *sp = sum;
-        break;
-      }
-      case Op::Func1: *sp = CallFunction(in.arg, *sp, 0); break;
-      case Op::Func2: {
-        double b = *sp--;
-        double a = *sp;
-        if (in.arg == 8 || in.arg == 9) {  // may raise error 2
-          ErrorState before = SaveErrorState();
-          double r = CallFunction(in.arg, a, b);
-          if (errnum != before.num || errline != before.line || errpos != before.pos) {
-            RestoreErrorState(before);
-            return false;
-          }
-          *sp = r;
-        } else {
-          *sp = CallFunction(in.arg, a, b);
-        }
-        break;
-      }
-      case Op::Abs: *sp = std::fabs(*sp); break;
-      case Op::Sqrt: *sp = std::sqrt(*sp); break;
-      case Op::Sqr: *sp = *sp * *sp; break;
-      case Op::Sin: *sp = std::sin(*sp); break;
-      case Op::Cos: *sp = std::cos(*sp); break;
-      case Op::Ln: *sp = std::log(*sp); break;
-      case Op::Exp: *sp = std::exp(*sp); break;
-      case Op::Floor: *sp = floorOf(*sp); break;
-      case Op::Neg: *sp = -*sp; break;
-      case Op::AddV: *sp = *sp + vars[in.arg]->val[0]; break;
-      case Op::SubV: *sp = *sp - vars[in.arg]->val[0]; break;
-      case Op::MulV: *sp = *sp * vars[in.arg]->val[0]; break;
-      case Op::DivV: *sp = *sp / vars[in.arg]->val[0]; break;
-      case Op::AddK: *sp = *sp + in.k; break;
-      case Op::SubK: *sp = *sp - in.k; break;
-      case Op::MulK: *sp = *sp * in.k; break;
-      case Op::DivK: *sp = *sp / in.k; break;
-      case Op::EqK: *sp = *sp == in.k ? 1 : 0; break;
-      case Op::NeK: *sp = *sp != in.k ? 1 : 0; break;
-      case Op::LtK: *sp = *sp < in.k ? 1 : 0; break;
-      case Op::LeK: *sp = *sp <= in.k ? 1 : 0; break;
-      case Op::GtK: *sp = *sp > in.k ? 1 : 0; break;
-      case Op::GeK: *sp = *sp >= in.k ? 1 : 0; break;
-      case Op::Add: sp--; *sp = *sp + sp[1]; break;
-      case Op::Sub: sp--; *sp = *sp - sp[1]; break;
-      case Op::Mul: sp--; *sp = *sp * sp[1]; break;
-      case Op::Div: sp--; *sp = *sp / sp[1]; break;
-      case Op::Pow: sp--; *sp = std::pow(*sp, sp[1]); break;
-      case Op::And: sp--; *sp = (*sp != 0 && sp[1] != 0) ? 1 : 0; break;
-      case Op::Or: sp--; *sp = (*sp != 0 || sp[1] != 0) ? 1 : 0; break;
-      case Op::Eq: sp--; *sp = *sp == sp[1] ? 1 : 0; break;
-      case Op::Ne: sp--; *sp = *sp != sp[1] ? 1 : 0; break;
-      case Op::Lt: sp--; *sp = *sp < sp[1] ? 1 : 0; break;
-      case Op::Le: sp--; *sp = *sp <= sp[1] ? 1 : 0; break;
-      case Op::Gt: sp--; *sp = *sp > sp[1] ? 1 : 0; break;
-      case Op::Ge: sp--; *sp = *sp >= sp[1] ? 1 : 0; break;
+  const Instr* pc = c.code.data();
+  double* sp = st;
+  double top = 0;
+#define QV_NEXT goto* kStep[static_cast<int>((++pc)->op)]
+  goto* kStep[static_cast<int>(pc->op)];
+Const:
+  *sp++ = top;
+  top = pc->k;
+  QV_NEXT;
+Var:
+  *sp++ = top;
+  top = vars[pc->arg]->val[0];
+  QV_NEXT;
+Index1: {
+  const VarStruct* v = vars[pc->arg];
+  long r = indexIn(top, v->rsize);
+  if (r == 0 || v->csize < 1) return false;
+  top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
+  QV_NEXT;
+}
+Index2: {
+  const VarStruct* v = vars[pc->arg];
+  long k = indexIn(top, v->csize);
+  long r = indexIn(*--sp, v->rsize);
+  if (r == 0 || k == 0) return false;
+  top = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
+  QV_NEXT;
+}
+Poly: {
+  const VarStruct* v = vars[pc->arg];
+  double x = top, sum = 0;
+  for (unsigned k = v->rsize; k >= 1; k--) sum = v->val[k - 1] + sum * x;
+  top = sum;
+  QV_NEXT;
+}
+DPoly: {
+  const VarStruct* v = vars[pc->arg];
+  double x = top, sum = 0;
+  for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
+  top = sum;
+  QV_NEXT;
+}
+Func1:
+  top = CallFunction(pc->arg, top, 0);
+  QV_NEXT;
+Func2: {
+  double b = top;
+  double a = *--sp;
+  if (pc->arg == 8 || pc->arg == 9) {  // may raise error 2
+    ErrorState before = SaveErrorState();
+    double r = CallFunction(pc->arg, a, b);
+    if (errnum != before.num || errline != before.line || errpos != before.pos) {
+      RestoreErrorState(before);
+      return false;
     }
+    top = r;
+  } else {
+    top = CallFunction(pc->arg, a, b);
   }
-  value = st[0];
+  QV_NEXT;
+}
+Abs: top = std::fabs(top); QV_NEXT;
+Sqrt: top = std::sqrt(top); QV_NEXT;
+Sqr: top = top * top; QV_NEXT;
+Sin: top = std::sin(top); QV_NEXT;
+Cos: top = std::cos(top); QV_NEXT;
+Ln: top = std::log(top); QV_NEXT;
+Exp: top = std::exp(top); QV_NEXT;
+Floor: top = floorOf(top); QV_NEXT;
+Neg: top = -top; QV_NEXT;
+AddV: top = top + vars[pc->arg]->val[0]; QV_NEXT;
+SubV: top = top - vars[pc->arg]->val[0]; QV_NEXT;
+MulV: top = top * vars[pc->arg]->val[0]; QV_NEXT;
+DivV: top = top / vars[pc->arg]->val[0]; QV_NEXT;
+AddK: top = top + pc->k; QV_NEXT;
+SubK: top = top - pc->k; QV_NEXT;
+MulK: top = top * pc->k; QV_NEXT;
+DivK: top = top / pc->k; QV_NEXT;
+EqK: top = top == pc->k ? 1 : 0; QV_NEXT;
+NeK: top = top != pc->k ? 1 : 0; QV_NEXT;
+LtK: top = top < pc->k ? 1 : 0; QV_NEXT;
+LeK: top = top <= pc->k ? 1 : 0; QV_NEXT;
+GtK: top = top > pc->k ? 1 : 0; QV_NEXT;
+GeK: top = top >= pc->k ? 1 : 0; QV_NEXT;
+Add: top = *--sp + top; QV_NEXT;
+Sub: top = *--sp - top; QV_NEXT;
+Mul: top = *--sp * top; QV_NEXT;
+Div: top = *--sp / top; QV_NEXT;
+Pow: top = std::pow(*--sp, top); QV_NEXT;
+And: { double a = *--sp; top = (a != 0 && top != 0) ? 1 : 0; QV_NEXT; }
+Or: { double a = *--sp; top = (a != 0 || top != 0) ? 1 : 0; QV_NEXT; }
+Eq: top = *--sp == top ? 1 : 0; QV_NEXT;
+Ne: top = *--sp != top ? 1 : 0; QV_NEXT;
+Lt: top = *--sp < top ? 1 : 0; QV_NEXT;
+Le: top = *--sp <= top ? 1 : 0; QV_NEXT;
+Gt: top = *--sp > top ? 1 : 0; QV_NEXT;
+Ge: top = *--sp >= top ? 1 : 0; QV_NEXT;
+End:
+  value = top;
   return true;
+#undef QV_NEXT
 }
 
 constexpr int kSmallStack = 64;

@@ -353,8 +353,14 @@ void DoCall() {
       returnMet = false;
       break;
     }
-    const LinePlan* next = checkedPlan(etextstruct, run);
-    returnMet = next ? next->isReturn : beginsWithReturn(etextstruct);
+    // Whether the next line is a return depends on its text alone: its plan
+    // knows (a return line itself never runs, so its plan is made here).
+    if (const LinePlan* next = checkedPlan(etextstruct, run))
+      returnMet = next->isReturn;
+    else if (run != 0 && etextstruct->text.size() <= kMaxLineLength)
+      returnMet = planFor(etextstruct).isReturn;
+    else
+      returnMet = beginsWithReturn(etextstruct);
     if (errnum != 0 || returnMet || dostop) break;
   }
 }
