@@ -7,6 +7,10 @@
 top="$(cd "$(dirname "$0")/.." && pwd)"
 quorva=${1:-$top/build/app/quorva}
 runs=${2:-5}
+case $quorva in
+  /*) ;;
+  */*) quorva="$(pwd)/$quorva" ;;
+esac
 cd "$top/bench/workloads" || exit 2
 
 python=""
