@@ -343,11 +343,12 @@ inline bool resolveVariables(CompiledExpression& c) {
   return true;
 }
 
-// Runs the program on the stack st (at least maxStack values); false, with
-// nothing changed, when the reference path must decide. Each step jumps
-// straight to the next one's code; the top of the stack is kept in `top`, the
-// values under it in st[0 .. sp).
-[[gnu::noinline]] bool runOn(const CompiledExpression& c, double* st, double& value) {
+constexpr int kSmallStack = 64;
+
+// Runs the program; false, with nothing changed, when the reference path must
+// decide. Each step jumps straight to the next one's code; the top of the
+// stack is kept in `top`, the values under it in st[0 .. sp).
+[[gnu::noinline]] bool run(CompiledExpression& c, double& value) {
   static void* const kStep[] = {
       &&Const, &&Var, &&Index1, &&Index2, &&Poly, &&DPoly, &&Func1, &&Func2,
       &&Neg, &&Add, &&Sub, &&Mul, &&Div, &&Pow, &&And, &&Or, &&Eq, &&Ne, &&Lt, &&Le, &&Gt, &&Ge,
@@ -356,6 +357,15 @@ inline bool resolveVariables(CompiledExpression& c) {
       &&Abs, &&Sqrt, &&Sqr, &&Sin, &&Cos, &&Ln, &&Exp, &&Floor,
       &&End};
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
+  if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
+  if (!resolveVariables(c)) return false;
+  double small[kSmallStack];
+  std::unique_ptr<double[]> big;
+  double* st = small;
+  if (c.maxStack > kSmallStack) {
+    big = std::make_unique<double[]>(static_cast<std::size_t>(c.maxStack));
+    st = big.get();
+  }
   VarStruct* const* vars = c.vars.data();
   const Instr* pc = c.code.data();
   double* sp = st;
@@ -460,22 +470,6 @@ End:
 #undef QV_NEXT
 }
 
-constexpr int kSmallStack = 64;
-
-bool runOnHeap(const CompiledExpression& c, double& value) {
-  std::vector<double> st(static_cast<std::size_t>(c.maxStack));
-  return runOn(c, st.data(), value);
-}
-
-// Runs the program; false (with nothing changed) when the reference path must decide.
-inline bool run(CompiledExpression& c, double& value) {
-  if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
-  if (!resolveVariables(c)) return false;
-  if (c.maxStack > kSmallStack) return runOnHeap(c, value);
-  double st[kSmallStack];
-  return runOn(c, st, value);
-}
-
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -558,12 +552,7 @@ unsigned long EvaluationsCounted() { return evaluations; }
 void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
   if (handle.expr && handle.generation == cacheGeneration) {
     // The common case, as evaluateCompiled does it: the text was compiled before.
-    CompiledExpression& c = *handle.expr;
-    if (evaluationBudget == 0 && c.fast && c.maxStack <= kSmallStack &&
-        c.maxDepth <= kMaxTotalFactorNesting - CurrentFactorDepth() && resolveVariables(c)) {
-      double st[kSmallStack];
-      if (runOn(c, st, value)) return;
-    }
+    if (evaluationBudget == 0 && handle.expr->fast && run(*handle.expr, value)) return;
     evaluateCompiled(handle.expr, text, value);
     return;
   }
