@@ -26,7 +26,6 @@
 namespace {
 
 bool fastEvaluation = true;
-unsigned long evaluationBudget = 0;  // evaluations allowed, 0 = no limit
 unsigned long evaluations = 0;
 
 enum class Op : unsigned char {
@@ -48,6 +47,9 @@ struct Instr {
 };
 
 }  // namespace
+
+unsigned long evaluationBudget = 0;
+unsigned compiledGeneration = 1;
 
 struct CompiledExpression {
   std::string_view text;  // the cache's key: the text this was compiled from
@@ -349,6 +351,7 @@ constexpr int kSmallStack = 64;
 // decide. Each step jumps straight to the next one's code; the top of the
 // stack is kept in `top`, the values under it in st[0 .. sp).
 [[gnu::noinline]] bool run(CompiledExpression& c, double& value) {
+  if (!c.fast) return false;
   static void* const kStep[] = {
       &&Const, &&Var, &&Index1, &&Index2, &&Poly, &&DPoly, &&Func1, &&Func2,
       &&Neg, &&Add, &&Sub, &&Mul, &&Div, &&Pow, &&And, &&Or, &&Eq, &&Ne, &&Lt, &&Le, &&Gt, &&Ge,
@@ -487,7 +490,6 @@ cache() {
   return expressions;
 }
 
-unsigned cacheGeneration = 1;  // counts clearings of the cache
 
 CompiledExpression* compiledFor(std::string_view text) {
   // Statements evaluate the same text again and again, mostly from the same
@@ -499,16 +501,16 @@ CompiledExpression* compiledFor(std::string_view text) {
   };
   static Memo memo[64];
   Memo& m = memo[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) & 63];
-  if (m.expr && m.generation == cacheGeneration && m.expr->text == text) return m.expr;
+  if (m.expr && m.generation == compiledGeneration && m.expr->text == text) return m.expr;
   auto& c = cache();
   auto it = c.find(text);
   if (it != c.end()) {
-    m = {it->second.get(), cacheGeneration};
+    m = {it->second.get(), compiledGeneration};
     return it->second.get();
   }
   if (c.size() >= kMaxCachedExpressions) {
     c.clear();
-    cacheGeneration++;
+    compiledGeneration++;
   }
   auto compiled = std::make_unique<CompiledExpression>();
   std::string key(text);
@@ -517,7 +519,7 @@ CompiledExpression* compiledFor(std::string_view text) {
   CompiledExpression* p = compiled.get();
   auto placed = c.emplace(std::move(key), std::move(compiled)).first;
   p->text = placed->first;
-  m = {p, cacheGeneration};
+  m = {p, compiledGeneration};
   return p;
 }
 
@@ -528,7 +530,7 @@ void evaluateCompiled(CompiledExpression* c, std::string_view text, double& valu
     value = NAN;
     return;
   }
-  if (c && c->fast && run(*c, value)) return;
+  if (c && run(*c, value)) return;
   std::string copy(text);
   ReferenceEvaluate(copy.c_str(), copy.size(), value);
 }
@@ -540,7 +542,10 @@ void evaluateView(std::string_view text, double& value) {
 
 }  // namespace
 
-void SetFastEvaluation(bool on) { fastEvaluation = on; }
+void SetFastEvaluation(bool on) {
+  fastEvaluation = on;
+  compiledGeneration++;  // no handle made before stays valid
+}
 
 void SetEvaluationBudget(unsigned long count) {
   evaluationBudget = count;
@@ -549,10 +554,10 @@ void SetEvaluationBudget(unsigned long count) {
 
 unsigned long EvaluationsCounted() { return evaluations; }
 
-void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
-  if (handle.expr && handle.generation == cacheGeneration) {
-    // The common case, as evaluateCompiled does it: the text was compiled before.
-    if (evaluationBudget == 0 && handle.expr->fast && run(*handle.expr, value)) return;
+bool RunCompiled(CompiledExpression& c, double& value) { return run(c, value); }
+
+void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value) {
+  if (handle.expr && handle.generation == compiledGeneration) {
     evaluateCompiled(handle.expr, text, value);
     return;
   }
@@ -561,7 +566,7 @@ void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value
     return;
   }
   handle.expr = compiledFor(text);
-  handle.generation = cacheGeneration;
+  handle.generation = compiledGeneration;
   evaluateCompiled(handle.expr, text, value);
 }
 bool FastEvaluation() { return fastEvaluation; }

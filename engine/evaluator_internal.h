@@ -18,8 +18,23 @@ struct ExpressionHandle {
   CompiledExpression* expr = nullptr;
   unsigned generation = 0;
 };
+// Counts clearings of the compiled texts and switches of the path: a handle
+// made since the same count is valid.
+extern unsigned compiledGeneration;
+// Evaluations allowed (see SetEvaluationBudget), 0 = no limit.
+extern unsigned long evaluationBudget;
+// Runs a compiled text; false, with nothing changed, when the reference path must decide.
+bool RunCompiled(CompiledExpression& expr, double& value);
+// EvaluateKept for everything but a handle that is valid and compiled.
+void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value);
+
 // Evaluate of text, which must be the same text at every call with the same handle.
-void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value);
+inline void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
+  if (handle.expr && handle.generation == compiledGeneration && evaluationBudget == 0 &&
+      RunCompiled(*handle.expr, value))
+    return;
+  EvaluateKeptSlow(text, handle, value);
+}
 
 // Bounds the evaluations from now on (0: no bound), for fuzzing: past the
 // bound every evaluation gives NaN at once and the run stops as after a stop
