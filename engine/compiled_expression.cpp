@@ -42,8 +42,11 @@ enum class Op : unsigned char {
 
 struct Instr {
   Op op;
-  int arg;   // variable slot or function index
-  double k;  // constant
+  int arg;  // variable slot or function index
+  union {
+    double k;             // constant
+    const double* first;  // Var and the V operators: the variable's first value, once resolved
+  };
 };
 
 }  // namespace
@@ -57,10 +60,12 @@ struct CompiledExpression {
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedGeneration is the
-  // variables' clear count: a record lives until the variables are cleared.
+  // variables' clear count (a record lives until the variables are cleared)
+  // and resolvedMoves the count of value moves (the Var steps point at values).
   std::vector<VarStruct*> vars;
   bool resolved = false;
   unsigned resolvedGeneration = 0;
+  unsigned long resolvedMoves = 0;
   int maxStack = 0;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
@@ -336,12 +341,23 @@ inline long indexIn(double x, unsigned limit) {
 // program is pure, so finding them all first is the same as finding each
 // where it is read.
 inline bool resolveVariables(CompiledExpression& c) {
-  if (c.resolved && c.resolvedGeneration == varClearGeneration) return true;
+  if (c.resolved && c.resolvedGeneration == varClearGeneration &&
+      c.resolvedMoves == valueStorageMoves)
+    return true;
   c.resolved = false;
   for (std::size_t i = 0; i < c.names.size(); i++)
     if (!(c.vars[i] = LookupVar(c.names[i]))) return false;
+  for (Instr& in : c.code) {
+    switch (in.op) {
+      case Op::Var: case Op::AddV: case Op::SubV: case Op::MulV: case Op::DivV:
+        in.first = c.vars[static_cast<std::size_t>(in.arg)]->val.data();
+        break;
+      default: break;
+    }
+  }
   c.resolved = true;
   c.resolvedGeneration = varClearGeneration;
+  c.resolvedMoves = valueStorageMoves;
   return true;
 }
 
@@ -381,7 +397,7 @@ Const:
   QV_NEXT;
 Var:
   *sp++ = top;
-  top = vars[pc->arg]->val[0];
+  top = *pc->first;
   QV_NEXT;
 Index1: {
   const VarStruct* v = vars[pc->arg];
@@ -440,10 +456,10 @@ Ln: top = std::log(top); QV_NEXT;
 Exp: top = std::exp(top); QV_NEXT;
 Floor: top = floorOf(top); QV_NEXT;
 Neg: top = -top; QV_NEXT;
-AddV: top = top + vars[pc->arg]->val[0]; QV_NEXT;
-SubV: top = top - vars[pc->arg]->val[0]; QV_NEXT;
-MulV: top = top * vars[pc->arg]->val[0]; QV_NEXT;
-DivV: top = top / vars[pc->arg]->val[0]; QV_NEXT;
+AddV: top = top + *pc->first; QV_NEXT;
+SubV: top = top - *pc->first; QV_NEXT;
+MulV: top = top * *pc->first; QV_NEXT;
+DivV: top = top / *pc->first; QV_NEXT;
 AddK: top = top + pc->k; QV_NEXT;
 SubK: top = top - pc->k; QV_NEXT;
 MulK: top = top * pc->k; QV_NEXT;

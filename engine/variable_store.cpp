@@ -12,6 +12,7 @@
 
 VarStruct* firstvar = nullptr;
 unsigned varClearGeneration = 0;
+unsigned long valueStorageMoves = 0;
 
 namespace {
 

@@ -3,9 +3,67 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/limits.h"
+
+// Counts the moves of any variable's values to new storage: a pointer to a
+// variable's values taken since the same count (and the same varClearGeneration)
+// still points at them.
+extern unsigned long valueStorageMoves;
+
+// The values of one variable: a block of doubles whose storage moves only
+// when the block is replaced or resized, and each move is counted.
+class ValueBlock {
+ public:
+  using value_type = double;
+  using iterator = std::vector<double>::iterator;
+  using const_iterator = std::vector<double>::const_iterator;
+
+  ValueBlock() = default;
+  ValueBlock(const ValueBlock&) = default;
+  ValueBlock& operator=(const ValueBlock& other) {
+    replace([&] { m_values = other.m_values; });
+    return *this;
+  }
+  ValueBlock& operator=(const std::vector<double>& values) {
+    replace([&] { m_values = values; });
+    return *this;
+  }
+  ValueBlock& operator=(std::vector<double>&& values) {
+    replace([&] { m_values = std::move(values); });
+    return *this;
+  }
+  void assign(std::size_t n, double x) {
+    replace([&] { m_values.assign(n, x); });
+  }
+
+  double& operator[](std::size_t i) { return m_values[i]; }
+  const double& operator[](std::size_t i) const { return m_values[i]; }
+  std::size_t size() const { return m_values.size(); }
+  bool empty() const { return m_values.empty(); }
+  double* data() { return m_values.data(); }
+  const double* data() const { return m_values.data(); }
+  iterator begin() { return m_values.begin(); }
+  iterator end() { return m_values.end(); }
+  const_iterator begin() const { return m_values.begin(); }
+  const_iterator end() const { return m_values.end(); }
+  operator const std::vector<double>&() const { return m_values; }
+  friend bool operator==(const ValueBlock& a, const std::vector<double>& b) {
+    return a.m_values == b;
+  }
+
+ private:
+  template <class Change>
+  void replace(Change change) {
+    const double* before = m_values.data();
+    change();
+    if (m_values.data() != before) valueStorageMoves++;
+  }
+
+  std::vector<double> m_values;
+};
 
 // One variable. Element (r, c) is stored at (r - 1) * csize + (c - 1) of val.
 struct VarStruct {
@@ -14,7 +72,7 @@ struct VarStruct {
   VarStruct* nextvar = nullptr;
   unsigned rsize = 1;
   unsigned csize = 1;
-  std::vector<double> val;
+  ValueBlock val;
 };
 
 extern VarStruct* firstvar;
