@@ -54,18 +54,22 @@ struct Instr {
 unsigned long evaluationBudget = 0;
 unsigned compiledGeneration = 1;
 
+namespace {
+constexpr unsigned long kNotResolved = ~0UL;
+// Programs needing a deeper stack take the reference path.
+constexpr int kMaxStack = 64;
+}  // namespace
+
 struct CompiledExpression {
   std::string_view text;  // the cache's key: the text this was compiled from
   bool fast = false;
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
-  // The records found for names, all of them, while resolvedGeneration is the
-  // variables' clear count (a record lives until the variables are cleared)
-  // and resolvedMoves the count of value moves (the Var steps point at values).
+  // The records found for names, all of them, while resolvedMoves is the
+  // count of value moves (clearing the variables counts as one): records and
+  // the values the Var steps point at stay where they are until then.
   std::vector<VarStruct*> vars;
-  bool resolved = false;
-  unsigned resolvedGeneration = 0;
-  unsigned long resolvedMoves = 0;
+  unsigned long resolvedMoves = kNotResolved;
   int maxStack = 0;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
@@ -83,7 +87,7 @@ class Compiler {
     bexpression();
     if (m_s.ch != '\0') m_ok = false;
     m_out.code.push_back({Op::End, 0, 0});
-    return m_ok;
+    return m_ok && m_out.maxStack <= kMaxStack;
   }
 
  private:
@@ -341,10 +345,8 @@ inline long indexIn(double x, unsigned limit) {
 // program is pure, so finding them all first is the same as finding each
 // where it is read.
 inline bool resolveVariables(CompiledExpression& c) {
-  if (c.resolved && c.resolvedGeneration == varClearGeneration &&
-      c.resolvedMoves == valueStorageMoves)
-    return true;
-  c.resolved = false;
+  if (c.resolvedMoves == valueStorageMoves) return true;
+  c.resolvedMoves = kNotResolved;
   for (std::size_t i = 0; i < c.names.size(); i++)
     if (!(c.vars[i] = LookupVar(c.names[i]))) return false;
   for (Instr& in : c.code) {
@@ -355,13 +357,9 @@ inline bool resolveVariables(CompiledExpression& c) {
       default: break;
     }
   }
-  c.resolved = true;
-  c.resolvedGeneration = varClearGeneration;
   c.resolvedMoves = valueStorageMoves;
   return true;
 }
-
-constexpr int kSmallStack = 64;
 
 // Runs the program; false, with nothing changed, when the reference path must
 // decide. Each step jumps straight to the next one's code; the top of the
@@ -378,13 +376,7 @@ constexpr int kSmallStack = 64;
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
   if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
   if (!resolveVariables(c)) return false;
-  double small[kSmallStack];
-  std::unique_ptr<double[]> big;
-  double* st = small;
-  if (c.maxStack > kSmallStack) {
-    big = std::make_unique<double[]>(static_cast<std::size_t>(c.maxStack));
-    st = big.get();
-  }
+  double st[kMaxStack];
   VarStruct* const* vars = c.vars.data();
   const Instr* pc = c.code.data();
   double* sp = st;
@@ -498,6 +490,11 @@ constexpr std::size_t kMaxCachedExpressions = 8192;
 // Texts are never longer than a program line; longer ones are not worth keeping.
 constexpr std::size_t kMaxCachedTextLength = 4096;
 
+// No handle made before stays valid (0 is never a valid generation).
+void nextCompiledGeneration() {
+  if (++compiledGeneration == 0) compiledGeneration = 1;
+}
+
 std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash, std::equal_to<>>&
 cache() {
   static std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash,
@@ -526,7 +523,7 @@ CompiledExpression* compiledFor(std::string_view text) {
   }
   if (c.size() >= kMaxCachedExpressions) {
     c.clear();
-    compiledGeneration++;
+    nextCompiledGeneration();
   }
   auto compiled = std::make_unique<CompiledExpression>();
   std::string key(text);
@@ -560,12 +557,13 @@ void evaluateView(std::string_view text, double& value) {
 
 void SetFastEvaluation(bool on) {
   fastEvaluation = on;
-  compiledGeneration++;  // no handle made before stays valid
+  nextCompiledGeneration();
 }
 
 void SetEvaluationBudget(unsigned long count) {
   evaluationBudget = count;
   evaluations = 0;
+  nextCompiledGeneration();
 }
 
 unsigned long EvaluationsCounted() { return evaluations; }
@@ -582,7 +580,8 @@ void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& v
     return;
   }
   handle.expr = compiledFor(text);
-  handle.generation = compiledGeneration;
+  // While evaluations are counted every one takes the slow path.
+  handle.generation = evaluationBudget ? 0 : compiledGeneration;
   evaluateCompiled(handle.expr, text, value);
 }
 bool FastEvaluation() { return fastEvaluation; }

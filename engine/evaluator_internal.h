@@ -18,8 +18,9 @@ struct ExpressionHandle {
   CompiledExpression* expr = nullptr;
   unsigned generation = 0;
 };
-// Counts clearings of the compiled texts and switches of the path: a handle
-// made since the same count is valid.
+// Counts clearings of the compiled texts, switches of the path and of the
+// evaluation budget: a handle whose generation is the count is valid, and
+// then no evaluation is being counted.
 extern unsigned compiledGeneration;
 // Evaluations allowed (see SetEvaluationBudget), 0 = no limit.
 extern unsigned long evaluationBudget;
@@ -30,9 +31,7 @@ void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& v
 
 // Evaluate of text, which must be the same text at every call with the same handle.
 inline void EvaluateKept(std::string_view text, ExpressionHandle& handle, double& value) {
-  if (handle.expr && handle.generation == compiledGeneration && evaluationBudget == 0 &&
-      RunCompiled(*handle.expr, value))
-    return;
+  if (handle.generation == compiledGeneration && RunCompiled(*handle.expr, value)) return;
   EvaluateKeptSlow(text, handle, value);
 }
 

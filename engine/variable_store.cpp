@@ -190,5 +190,6 @@ void ClearVars() {
   firstvar = nullptr;
   nameIndex().clear();
   varClearGeneration++;
+  valueStorageMoves++;  // the values are gone with their records
   InitVars();
 }

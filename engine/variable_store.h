@@ -8,9 +8,9 @@
 
 #include "engine/limits.h"
 
-// Counts the moves of any variable's values to new storage: a pointer to a
-// variable's values taken since the same count (and the same varClearGeneration)
-// still points at them.
+// Counts the moves of any variable's values to new storage, and clearings of
+// the variables: a record or a pointer to a variable's values taken since the
+// same count still points at them.
 extern unsigned long valueStorageMoves;
 
 // The values of one variable: a block of doubles whose storage moves only
