@@ -361,10 +361,11 @@ inline bool resolveVariables(CompiledExpression& c) {
   return true;
 }
 
-// Runs the program; false, with nothing changed, when the reference path must
-// decide. Each step jumps straight to the next one's code; the top of the
-// stack is kept in `top`, the values under it in st[0 .. sp).
-[[gnu::noinline]] bool run(CompiledExpression& c, double& value) {
+}  // namespace
+
+// Each step jumps straight to the next one's code; the top of the stack is
+// kept in `top`, the values under it in st[0 .. sp).
+bool RunCompiled(CompiledExpression& c, double& value) {
   if (!c.fast) return false;
   static void* const kStep[] = {
       &&Const, &&Var, &&Index1, &&Index2, &&Poly, &&DPoly, &&Func1, &&Func2,
@@ -481,6 +482,8 @@ End:
 #undef QV_NEXT
 }
 
+namespace {
+
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -543,7 +546,7 @@ void evaluateCompiled(CompiledExpression* c, std::string_view text, double& valu
     value = NAN;
     return;
   }
-  if (c && run(*c, value)) return;
+  if (c && RunCompiled(*c, value)) return;
   std::string copy(text);
   ReferenceEvaluate(copy.c_str(), copy.size(), value);
 }
@@ -567,8 +570,6 @@ void SetEvaluationBudget(unsigned long count) {
 }
 
 unsigned long EvaluationsCounted() { return evaluations; }
-
-bool RunCompiled(CompiledExpression& c, double& value) { return run(c, value); }
 
 void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value) {
   if (handle.expr && handle.generation == compiledGeneration) {

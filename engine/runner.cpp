@@ -29,12 +29,12 @@ unsigned errline = 0;
 unsigned errpos = 0;
 int dostop = 0;
 unsigned currentRunNumber = 0;
+StatementPlan* currentPlan = nullptr;
 
 namespace {
 
 int callDepth = 0;
 bool returnMet = false;  // DoCall stopped because a return line is next
-StatementPlan* currentPlan = nullptr;  // for the handler being called
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned runCount = 0;
 unsigned long linesRun = 0;
@@ -188,7 +188,7 @@ inline void assignPlanned(StatementPlan& plan) {
 }
 
 // Runs a statement whose dispatch is known, as its table row would.
-void runStep(StatementSlot& slot) {
+[[gnu::always_inline]] inline void runStep(StatementSlot& slot) {
   switch (slot.step) {
     case FastStep::Nothing: done = 1; return;
     case FastStep::Assign: assignPlanned(slot.plan); return;
@@ -287,19 +287,16 @@ inline LinePlan* checkedPlan(const TextStruct* line, unsigned run) {
 }
 
 // A line already run in this run goes the short way: its statement, or its
-// if's condition, is known. False when the line must be dispatched.
-inline bool runKnownLine(TextStruct* line, unsigned run) {
-  LinePlan* known = checkedPlan(line, run);
+// if's condition, is known (known is the line's checked plan). False when the
+// line must be dispatched.
+inline bool runKnownLine(TextStruct* line, LinePlan* known) {
   if (!known) return false;
   if (known->direct >= 0) {
     StatementSlot& slot = known->slot[known->direct];
     etext = line->text.c_str() + slot.offset;
     execline = line->linenum;
     done = 0;
-    if (slot.step == FastStep::Assign)
-      assignPlanned(slot.plan);
-    else
-      runStep(slot);
+    runStep(slot);
     return true;
   }
   if (known->isIf && known->ifPlan.ready) {
@@ -324,7 +321,7 @@ inline bool runKnownLine(TextStruct* line, unsigned run) {
 
 void DoOne() {
   TextStruct* line = etextstruct;
-  if (runKnownLine(line, RunGeneration())) return;
+  if (runKnownLine(line, checkedPlan(line, RunGeneration()))) return;
   // Lines are loaded whole, however long; running one has a limit.
   if (line->text.size() > kMaxLineLength) {
     execline = line->linenum;
@@ -342,8 +339,9 @@ void DoOne() {
 
 void DoCall() {
   const unsigned run = RunGeneration();
+  LinePlan* plan = checkedPlan(etextstruct, run);
   for (;;) {
-    if (!runKnownLine(etextstruct, run)) DoOne();
+    if (!runKnownLine(etextstruct, plan)) DoOne();
     // A spent budget ends the run as a stop request does.
     if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
     // The window's Escape key: the only way out of a program that never pauses.
@@ -354,13 +352,11 @@ void DoCall() {
       break;
     }
     // Whether the next line is a return depends on its text alone: its plan
-    // knows (a return line itself never runs, so its plan is made here).
-    if (const LinePlan* next = checkedPlan(etextstruct, run))
-      returnMet = next->isReturn;
-    else if (run != 0 && etextstruct->text.size() <= kMaxLineLength)
-      returnMet = planFor(etextstruct).isReturn;
-    else
-      returnMet = beginsWithReturn(etextstruct);
+    // knows (a return line itself never runs, so its plan may be made here).
+    plan = checkedPlan(etextstruct, run);
+    if (!plan && run != 0 && etextstruct->text.size() <= kMaxLineLength)
+      plan = &planFor(etextstruct);
+    returnMet = plan ? plan->isReturn : beginsWithReturn(etextstruct);
     if (errnum != 0 || returnMet || dostop) break;
   }
 }
@@ -398,12 +394,6 @@ void DoAssign(const char* target, const char* valueText) {
   if (*after == '[') Evaluate(bracketed(after, &after).c_str(), c);
   if (errnum != 0) return;
   SetMatrix(name, TruncIndex(r), TruncIndex(c), value);
-}
-
-StatementPlan* TakeStatementPlan() {
-  StatementPlan* plan = currentPlan;
-  currentPlan = nullptr;
-  return plan;
 }
 
 void DoAssignment() {

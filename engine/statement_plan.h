@@ -78,4 +78,9 @@ struct LinePlan {
 // The plan of the line now being dispatched, for the statements that keep one
 // (assignment, next, call); null for the others. Taking it leaves none behind.
 // The plan lives with its program line, which outlives the run.
-StatementPlan* TakeStatementPlan();
+extern StatementPlan* currentPlan;
+inline StatementPlan* TakeStatementPlan() {
+  StatementPlan* plan = currentPlan;
+  currentPlan = nullptr;
+  return plan;
+}
