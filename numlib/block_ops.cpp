@@ -6,12 +6,27 @@
 
 void MultiplyBlocks(const double* a, const double* b, double* c, long rows, long inner,
                     long cols) {
-  for (long i = 0; i < rows; i++)
-    for (long j = 0; j < cols; j++) {
-      double sum = 0;
-      for (long k = 0; k < inner; k++) sum += a[i * inner + k] * b[k * cols + j];
-      c[i * cols + j] = sum;
+  auto overlaps = [&](const double* p, long count) { return c < p + count && p < c + rows * cols; };
+  if (overlaps(a, rows * inner) || overlaps(b, inner * cols)) {
+    for (long i = 0; i < rows; i++)
+      for (long j = 0; j < cols; j++) {
+        double sum = 0;
+        for (long k = 0; k < inner; k++) sum += a[i * inner + k] * b[k * cols + j];
+        c[i * cols + j] = sum;
+      }
+    return;
+  }
+  // Row by row of b, so the inner loop runs over contiguous values; every
+  // element still receives its products in increasing k, starting from 0.
+  for (long i = 0; i < rows; i++) {
+    double* ci = c + i * cols;
+    for (long j = 0; j < cols; j++) ci[j] = 0;
+    for (long k = 0; k < inner; k++) {
+      const double aik = a[i * inner + k];
+      const double* bk = b + k * cols;
+      for (long j = 0; j < cols; j++) ci[j] += aik * bk[j];
     }
+  }
 }
 
 void AddBlocks(const double* a, const double* b, double* c, long count, int sign) {
