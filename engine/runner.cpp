@@ -181,8 +181,8 @@ inline void assignPlanned(StatementPlan& plan) {
   EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
                plan.value, v);
   if (errnum != 0) return;
-  if (VarStruct* var = plan.resolve())
-    var->val[0] = v;
+  if (double* first = plan.firstValue())
+    *first = v;
   else
     SetSimpleVar(plan.name, v);
 }
@@ -213,7 +213,11 @@ void noteStep(LinePlan& line, int slotIndex) {
     slot.step = FastStep::Next;
   else if (h == DoAssignment && slot.plan.ready && !slot.plan.indexed)
     slot.step = FastStep::Assign;
-  if (slot.step != FastStep::None) (line.isIf ? line.ifInner : line.direct) = slotIndex;
+  if (slot.step == FastStep::None) return;
+  if (line.isIf)
+    line.ifInner = slotIndex;
+  else
+    line.direct = &slot;
 }
 
 // Dispatches the statement text at etext (the line's own, or what follows an
@@ -291,8 +295,8 @@ inline LinePlan* checkedPlan(const TextStruct* line, unsigned run) {
 // line must be dispatched.
 inline bool runKnownLine(TextStruct* line, LinePlan* known) {
   if (!known) return false;
-  if (known->direct >= 0) {
-    StatementSlot& slot = known->slot[known->direct];
+  if (known->direct) {
+    StatementSlot& slot = *known->direct;
     etext = line->text.c_str() + slot.offset;
     execline = line->linenum;
     done = 0;
@@ -339,25 +343,31 @@ void DoOne() {
 
 void DoCall() {
   const unsigned run = RunGeneration();
+  const bool countOrPoll = lineBudget != 0 || stopPolled;
   LinePlan* plan = checkedPlan(etextstruct, run);
   for (;;) {
     if (!runKnownLine(etextstruct, plan)) DoOne();
-    // A spent budget ends the run as a stop request does.
-    if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
-    // The window's Escape key: the only way out of a program that never pauses.
-    if (stopPolled && host().stopRequested()) dostop = 1;
+    if (countOrPoll) {
+      // A spent budget ends the run as a stop request does.
+      if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
+      // The window's Escape key: the only way out of a program that never pauses.
+      if (stopPolled && host().stopRequested()) dostop = 1;
+    }
     if (etextstruct) etextstruct = etextstruct->nextline;
     if (!etextstruct) {
       returnMet = false;
-      break;
+      return;
     }
     // Whether the next line is a return depends on its text alone: its plan
     // knows (a return line itself never runs, so its plan may be made here).
     plan = checkedPlan(etextstruct, run);
     if (!plan && run != 0 && etextstruct->text.size() <= kMaxLineLength)
       plan = &planFor(etextstruct);
-    returnMet = plan ? plan->isReturn : beginsWithReturn(etextstruct);
-    if (errnum != 0 || returnMet || dostop) break;
+    const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
+    if (errnum != 0 || isReturn || dostop) {
+      returnMet = isReturn;
+      return;
+    }
   }
 }
 

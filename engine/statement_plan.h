@@ -32,9 +32,21 @@ struct StatementPlan {
     return var;
   }
 
+  // The first value of that variable, or null when there is none; the pointer
+  // is kept while the values stay where they are (see valueStorageMoves).
+  double* firstValue() {
+    if (first && firstMoves == valueStorageMoves) return first;
+    VarStruct* v = resolve();
+    first = v ? v->val.data() : nullptr;
+    firstMoves = valueStorageMoves;
+    return first;
+  }
+
  private:
   VarStruct* var = nullptr;
   unsigned varGeneration = 0;
+  double* first = nullptr;
+  unsigned long firstMoves = 0;
 };
 
 // The condition of an if line: where it starts and ends, and where the
@@ -69,7 +81,7 @@ struct LinePlan {
   int lead = 0;             // blanks before the statement
   bool isIf = false;        // the statement is an if
   bool isReturn = false;    // the line begins with "return" (after blanks)
-  int direct = -1;          // not an if: the slot that runs the line, once known
+  StatementSlot* direct = nullptr;  // not an if: the slot that runs the line, once known
   int ifInner = -1;         // an if: the slot that runs its statement part, once known
   StatementSlot slot[2];
   IfPlan ifPlan;
