@@ -104,7 +104,7 @@ void secant() {
   if (errnum) return;
   RootResult r = SecantMethod(eq, p0, y0, p1, y1, rtol);
   SetSimpleVar(eq.vary, r.root);
-  reportByValue(eq, r, rtol, "secant", "secant could not reach the specification.");
+  reportByValue(eq, r, rtol, "secant", "secant could not reach the tolerance.");
 }
 
 // newtonr

@@ -165,8 +165,8 @@ void gradientStatement(bool curveFit) {
   } else if (r.lastSum < gtol) {
     AppLine(OutStatus, "Sum of absolute changes to 'vary' variables is: ");
     AppNum(OutStatus, r.lastSum);
-    AppLine(OutStatus, curveFit ? "(which is lower than the specification set by variable 'gtol'.)"
-                                : "(The specification set by variable 'gtol'.)");
+    AppLine(OutStatus, curveFit ? "(which is lower than the tolerance set by variable 'gtol'.)"
+                                : "(The tolerance set by variable 'gtol'.)");
   }
   AppLine(OutStatus, curveFit ? "Results from gradient:" : "Results from gradminimum:");
   printResults(names, p, curveFit ? "   " : "  ");
@@ -251,7 +251,7 @@ void nonlin() {
   } else if (r.stop == NewtonStop::Converged && r.lastSum < ntol) {
     AppLine(OutStatus, "Sum of absolute changes to 'vary' variables is less than: ");
     AppNum(OutStatus, ntol);
-    AppLine(OutStatus, "(The specification set by variable 'ntol'.)");
+    AppLine(OutStatus, "(The tolerance set by variable 'ntol'.)");
   }
   AppLine(OutStatus, "Results from nonlin:");
   printResults(names, x, "  ");
