@@ -35,7 +35,8 @@ const WindowModule* LoadWindowModule(std::string& why) {
       if (folder.empty() || access(path.c_str(), R_OK) != 0) continue;
       void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (!handle) {
-        failure = dlerror();
+        const char* reason = dlerror();
+        failure = reason ? reason : path + " could not be loaded";
         break;
       }
       auto entry = reinterpret_cast<const WindowModule* (*)()>(dlsym(handle, "QuorvaWindowModule"));

@@ -573,7 +573,8 @@ unsigned long EvaluationsCounted() { return evaluations; }
 
 void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value) {
   if (handle.expr && handle.generation == compiledGeneration) {
-    evaluateCompiled(handle.expr, text, value);
+    // The compiled program has just declined (and no evaluation is counted).
+    evaluateCompiled(nullptr, text, value);
     return;
   }
   if (!fastEvaluation || text.size() > kMaxCachedTextLength) {
