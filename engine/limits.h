@@ -17,6 +17,18 @@ inline constexpr std::size_t kMaxLineLength = 1048576;  // characters of one pro
 inline constexpr unsigned kErrCallDepth = 39;
 inline constexpr unsigned kErrExprNesting = 40;
 inline constexpr unsigned kErrLineTooLong = 41;
+inline constexpr unsigned kErrClearInExpression = 42;  // clear inside call( in an expression
+inline constexpr unsigned kErrOutputTooLong = 43;      // the output reached kMaxOutputLines
+inline constexpr unsigned kErrOutOfMemory = 44;        // an allocation failed during the run
+
+// Lines the output buffer may hold during one run; the line that would pass it
+// ends the run with error 43 (batch mode counts the lines it writes the same way).
+inline constexpr std::size_t kMaxOutputLines = 1000000;
+// A program file: at most this many bytes and lines are loaded.
+inline constexpr std::size_t kMaxProgramBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxProgramLines = 1000000;
+// An answer line on a readvalue's standard input (batch mode): a longer line is refused.
+inline constexpr std::size_t kMaxAnswerLineBytes = 65536;
 
 // Factor nesting summed over every evaluation in progress (call( inside
 // call( ...), so nested subroutines cannot exhaust the machine stack.

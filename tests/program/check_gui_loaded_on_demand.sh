@@ -1,8 +1,8 @@
 #!/bin/sh
 # The program needs no GUI library of its own, and loads its window module
-# for graph pictures: check_gui_on_demand.sh QUORVA EXAMPLES_DIR
+# for graph pictures: check_gui_loaded_on_demand.sh QUORVA SOURCE_DIR
 bin=$1
-examples=$2
+examples=$2/examples
 fail() { echo "$*"; exit 1; }
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 printf '%s\n' "$needed" | grep -qi 'qt' && fail "the program itself needs $(printf '%s' "$needed" | tr '\n' ' ')"
