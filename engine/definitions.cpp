@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/evaluator.h"
+#include "engine/limits.h"
 #include "engine/param_block.h"
 #include "engine/run_state.h"
+#include "engine/runner.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -163,5 +165,10 @@ void showpoly() {
 
 void DoClear() {
   done = 1;
+  // The statement whose expression runs this subroutine may hold variables.
+  if (InExpressionSubroutine()) {
+    RaiseError(kErrClearInExpression);
+    return;
+  }
   ClearVars();
 }

@@ -53,7 +53,7 @@ double callFactor(Scanner& s) {
   for (int i = 0; i < 5; i++) NextCh(s);
   std::string label = operandName(s);
   NextCh(s);
-  RunSubroutine(label.c_str());
+  RunExpressionSubroutine(label.c_str());
   double v = Expression(s);
   NextCh(s);
   return v;
@@ -78,6 +78,8 @@ double nameFactor(Scanner& s) {
       else
         s.error(4);
     }
+    // Past a nesting limit only error 40 stands, not an index error.
+    if (s.aborted) return 0;
     VarStruct* v = LookupVar(name);
     if (!v) {
       s.error(6);
@@ -134,13 +136,17 @@ double Factor(Scanner& s) {
   int f = matchFunction(s);
   if (f >= 0) {
     for (std::size_t i = std::strlen(Standardfunctionnames[f]); i > 0; i--) NextCh(s);
-    if (!IsTwoArgumentFunction(f)) return CallFunction(f, Factor(s), 0);
+    // Past a nesting limit only error 40 stands: no function raises its own.
+    if (!IsTwoArgumentFunction(f)) {
+      double x = Factor(s);
+      return s.aborted ? 0 : CallFunction(f, x, 0);
+    }
     NextCh(s);  // over "(", not tested
     double a = Expression(s);
     NextCh(s);  // over ","
     double b = Expression(s);
     NextCh(s);  // over ")"
-    return CallFunction(f, a, b);
+    return s.aborted ? 0 : CallFunction(f, a, b);
   }
   const char* at = s.text + s.pos;
   if (std::strncmp(at, "poly(", 5) == 0) return polyFactor(s, 5, false);

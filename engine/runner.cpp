@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "engine/dispatch.h"
@@ -34,11 +36,23 @@ StatementPlan* currentPlan = nullptr;
 namespace {
 
 int callDepth = 0;
+int expressionCalls = 0;  // subroutines of call( in an expression now running
 bool returnMet = false;  // DoCall stopped because a return line is next
 unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned runCount = 0;
 unsigned long linesRun = 0;
 bool stopPolled = false;  // the host can ask for a stop during this run
+
+// An allocation failed somewhere in the run: what was built so far stays
+// (the output printed, the variables made), and the run ends with error 44.
+void outOfMemory() {
+  errnum = kErrOutOfMemory;
+  errline = execline;
+  errpos = 0;
+  callDepth = 0;
+  returnMet = false;
+  dostop = 0;
+}
 
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
@@ -76,7 +90,15 @@ void RunGo() {
   stopPolled = host().canRequestStop();
   callDepth = 0;
   returnMet = false;
-  if (etextstruct) DoCall();
+  outputLinesBounded = true;
+  try {
+    if (etextstruct) DoCall();
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  } catch (const std::length_error&) {
+    outOfMemory();
+  }
+  outputLinesBounded = false;
   currentRunNumber = 0;
 
   if (dostop) {
@@ -120,6 +142,16 @@ void ResetEngineState() {
 }
 
 void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }
+
+void RunExpressionSubroutine(const char* labelName) {
+  struct Marked {
+    Marked() { expressionCalls++; }
+    ~Marked() { expressionCalls--; }
+  } marked;
+  RunSubroutine(labelName);
+}
+
+bool InExpressionSubroutine() { return expressionCalls > 0; }
 
 void RunSubroutineFrom(TextStruct* label) {
   TextStruct* savedLine = etextstruct;

@@ -17,3 +17,9 @@ void RunSubroutine(const char* labelName);
 // The same from a label line found already (null: error 9, as for a missing label).
 struct TextStruct;
 void RunSubroutineFrom(TextStruct* label);
+// call( in an expression: RunSubroutine, marked as running inside an
+// evaluation. A statement may hold a variable record across the evaluations
+// it makes, so no record may be freed then: clear is refused (error 42).
+void RunExpressionSubroutine(const char* labelName);
+// Whether a subroutine run by call( in an expression is in progress.
+bool InExpressionSubroutine();

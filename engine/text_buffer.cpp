@@ -5,11 +5,13 @@
 
 #include "engine/host.h"
 #include "engine/limits.h"
+#include "engine/run_state.h"
 
 WStatus InStatus;
 WStatus OutStatus;
 WStatus* WorkStatus = &InStatus;
 int keepoutput = 1;
+bool outputLinesBounded = false;
 
 namespace {
 
@@ -50,6 +52,11 @@ void Renumber(WStatus& b) {
 void AppLine(WStatus& b, std::string_view text) {
   if (keepoutput == 0) return;
   if (!b.curline) ClearWin(b, 0);
+  // numlines counts the empty line after the last printed one.
+  if (outputLinesBounded && &b == &OutStatus && b.numlines > kMaxOutputLines) {
+    if (errnum != kErrOutputTooLong) RaiseError(kErrOutputTooLong);
+    return;
+  }
   raiseMaxlen(b, text.size());
   TextStruct* cur = b.curline;
   auto* line = new TextStruct;

@@ -42,6 +42,9 @@ extern WStatus InStatus;    // the program
 extern WStatus OutStatus;   // the results
 extern WStatus* WorkStatus; // whichever of the two is shown
 extern int keepoutput;      // 0 while output is discarded
+// True while a run is in progress: the output then holds at most
+// kMaxOutputLines lines, and a line past them raises error 43 instead.
+extern bool outputLinesBounded;
 
 // Creates both buffers with one empty line each (idempotent).
 void InitBuffers();
