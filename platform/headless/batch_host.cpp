@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/limits.h"
 
 namespace {
 
@@ -24,7 +25,17 @@ bool BatchHost::readValue(const std::string& prompt, std::string& answer) {
   answer.clear();
   if (!m_in) return true;
   int c;
-  while ((c = std::fgetc(m_in)) != EOF && c != '\n') answer.push_back(static_cast<char>(c));
+  while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+    // A line that never ends is refused once it passes the bound, so an
+    // endless input cannot take the machine's memory.
+    if (answer.size() >= kMaxAnswerLineBytes) {
+      std::fprintf(m_err, "quorva: readvalue answer longer than %zu bytes\n", kMaxAnswerLineBytes);
+      std::fflush(m_err);
+      answer.clear();
+      return false;
+    }
+    answer.push_back(static_cast<char>(c));
+  }
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return true;
 }
