@@ -65,6 +65,14 @@ class NullCanvas final : public Canvas {
   void text(int, int, const std::string&, bool) override {}
 };
 
+// Where a run stands, handed to the host about every 20 ms while it runs.
+struct RunProgress {
+  unsigned line = 0;            // the program line being run
+  const char* statement = "";   // its statement text
+  unsigned long steps = 0;      // steps of that line's statement so far
+  double seconds = 0;           // since the run began
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -94,8 +102,12 @@ class Host {
   // Asked between program lines: true when the user wants the run stopped
   // (Escape or Ctrl+Break in the window). The batch host never asks to stop.
   virtual bool stopRequested() { return false; }
-  // Asked once as a run starts: whether stopRequested can ever say yes (when
-  // not, the runner does not ask between lines).
+  // Asked during a run, between lines and inside long statements, about every
+  // 20 ms: the host may show the progress, repaint and take input; true asks
+  // the run to stop. By default it asks stopRequested.
+  virtual bool pollRun(const RunProgress&) { return stopRequested(); }
+  // Asked once as a run starts: whether pollRun can ever say yes or wants to
+  // see progress (when not, the runner does not ask).
   virtual bool canRequestStop() const { return false; }
 };
 

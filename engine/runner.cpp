@@ -1,6 +1,7 @@
 // Program runner: RunGo, the line loop, DoOne's dispatch and the run report.
 #include "engine/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 #include "engine/limits.h"
 #include "engine/messages.h"
 #include "engine/run_state.h"
+#include "engine/run_control.h"
 #include "engine/runner_internal.h"
 #include "engine/statement_plan.h"
 #include "engine/statements.h"
@@ -32,6 +34,8 @@ unsigned errpos = 0;
 int dostop = 0;
 unsigned currentRunNumber = 0;
 StatementPlan* currentPlan = nullptr;
+unsigned long statementSteps = 0;
+int pollCountdown = 1;
 
 namespace {
 
@@ -42,6 +46,11 @@ unsigned long lineBudget = 0;  // lines a run may execute, 0 = no limit
 unsigned runCount = 0;
 unsigned long linesRun = 0;
 bool stopPolled = false;  // the host can ask for a stop during this run
+// Steps between two looks at the clock, and the time between two polls of the host.
+constexpr int kPollSteps = 64;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+std::chrono::steady_clock::time_point runStart;
+std::chrono::steady_clock::time_point nextPoll;
 
 // An allocation failed somewhere in the run: what was built so far stays
 // (the output printed, the variables made), and the run ends with error 44.
@@ -88,6 +97,9 @@ void RunGo() {
   runCount = runCount == ~0u ? 1 : runCount + 1;
   currentRunNumber = runCount;
   stopPolled = host().canRequestStop();
+  runStart = nextPoll = std::chrono::steady_clock::now();
+  pollCountdown = 1;
+  statementSteps = 0;
   callDepth = 0;
   returnMet = false;
   outputLinesBounded = true;
@@ -122,6 +134,21 @@ void RunGo() {
 }
 
 void SetLineBudget(unsigned long lines) { lineBudget = lines; }
+
+bool PollRunSlow() {
+  pollCountdown = kPollSteps;
+  if (!stopPolled || dostop) return dostop != 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextPoll) return false;
+  nextPoll = now + kPollInterval;
+  RunProgress progress;
+  progress.line = execline;
+  progress.statement = etext ? etext : "";
+  progress.steps = statementSteps;
+  progress.seconds = std::chrono::duration<double>(now - runStart).count();
+  if (host().pollRun(progress)) dostop = 1;
+  return dostop != 0;
+}
 
 void ResetEngineState() {
   InitBuffers();
@@ -383,7 +410,10 @@ void DoCall() {
       // A spent budget ends the run as a stop request does.
       if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
       // The window's Escape key: the only way out of a program that never pauses.
-      if (stopPolled && host().stopRequested()) dostop = 1;
+      if (stopPolled) {
+        PollRun();
+        statementSteps = 0;
+      }
     }
     if (etextstruct) etextstruct = etextstruct->nextline;
     if (!etextstruct) {
