@@ -3,17 +3,36 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
+#include "engine/file_replace.h"
 #include "engine/host.h"
+#include "engine/limits.h"
 
 std::string saveiname;
 std::string saveoname;
 int haschanged = 0;
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kReadChunk = 1 << 16;
+
+// The input file last loaded when it began with a byte-order mark; saving
+// the input under that name writes the mark again.
+std::string markedInput;
+
+// The lines LoadLines makes of the contents.
+std::size_t lineCount(std::string_view contents) {
+  std::size_t lines = static_cast<std::size_t>(std::count(contents.begin(), contents.end(), '\n'));
+  if (!contents.empty() && contents.back() != '\n') lines++;
+  return lines;
+}
+
+}  // namespace
 
 void LoadLines(WStatus& buffer, const std::string& contents) {
   std::size_t pos = 0;
@@ -28,64 +47,83 @@ void LoadLines(WStatus& buffer, const std::string& contents) {
   }
 }
 
-bool ReadInput(const std::string& name) {
-  if (name.empty()) return false;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    host().messageBox(name, "Unable to open this file.", MessageIcon::Information);
-    return false;
+bool ReadProgramFile(const std::string& name, ProgramFile& file, std::string& reason) {
+  file = ProgramFile{};
+  off_t size = 0;
+  int fd = OpenRegularFile(name, size, reason);
+  if (fd < 0) return false;
+  bool ok = false;
+  if (static_cast<unsigned long long>(size) > kMaxProgramBytes) {
+    reason = "longer than the limit of " + std::to_string(kMaxProgramBytes) + " bytes";
+  } else {
+    // The size is only a hint (the file may grow, and some files tell none):
+    // reading stops one byte past the limit.
+    std::string& bytes = file.contents;
+    bytes.reserve(static_cast<std::size_t>(size) + 1);
+    ok = true;
+    while (bytes.size() <= kMaxProgramBytes) {
+      std::size_t have = bytes.size();
+      std::size_t want = std::min(kReadChunk, kMaxProgramBytes + 1 - have);
+      bytes.resize(have + want);
+      ssize_t got = ::read(fd, bytes.data() + have, want);
+      if (got < 0 && errno == EINTR) {
+        bytes.resize(have);
+        continue;
+      }
+      if (got <= 0) {
+        bytes.resize(have);
+        if (got < 0) {
+          reason = std::strerror(errno);
+          ok = false;
+        }
+        break;
+      }
+      bytes.resize(have + static_cast<std::size_t>(got));
+    }
+    if (ok && bytes.size() > kMaxProgramBytes) {
+      reason = "longer than the limit of " + std::to_string(kMaxProgramBytes) + " bytes";
+      ok = false;
+    }
   }
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    host().messageBox(name, "Unable to open this file.", MessageIcon::Information);
-    return false;
+  ::close(fd);
+  if (ok && file.contents.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+    file.contents.erase(0, kByteOrderMark.size());
+    file.byteOrderMark = true;
   }
+  if (ok && lineCount(file.contents) > kMaxProgramLines) {
+    reason = "more than the limit of " + std::to_string(kMaxProgramLines) + " lines";
+    ok = false;
+  }
+  if (!ok) file = ProgramFile{};
+  return ok;
+}
+
+void UseInput(const std::string& name, const ProgramFile& file) {
   saveiname = name;
+  markedInput = file.byteOrderMark ? name : std::string();
   haschanged = 0;
   ClearWin(InStatus, 0);
   // Loading must not depend on whether a run left output discarded.
   int keep = keepoutput;
   keepoutput = 1;
-  LoadLines(InStatus, contents);
+  LoadLines(InStatus, file.contents);
   keepoutput = keep;
+}
+
+bool ReadInput(const std::string& name) {
+  if (name.empty()) return false;
+  ProgramFile file;
+  std::string reason;
+  if (!ReadProgramFile(name, file, reason)) {
+    host().messageBox(name, "Unable to open this file.", MessageIcon::Information);
+    return false;
+  }
+  UseInput(name, file);
   return true;
 }
 
-namespace {
-
-// Writes the lines through a new file beside the target, which is then renamed
-// over it: a save that fails leaves the existing file as it was. A target that
-// exists but may not be written is refused (the rename would replace it).
-bool writeReplacing(const std::string& name, const std::string& contents) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(name);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) return false;
-  }
-  ec.clear();
-  bool exists = fs::exists(target, ec);
-  if (exists && (!fs::is_regular_file(target, ec) || ::access(target.c_str(), W_OK) != 0))
-    return false;
-  fs::path temp = target;
-  temp += ".qvsave~";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool failed = std::fwrite(contents.data(), 1, contents.size(), f) != contents.size();
-  if (std::fflush(f) != 0) failed = true;
-  if (std::fclose(f) != 0) failed = true;
-  if (!failed && exists) {
-    fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-    ec.clear();
-  }
-  if (!failed && std::rename(temp.c_str(), target.c_str()) != 0) failed = true;
-  if (failed) fs::remove(temp, ec);
-  return !failed;
-}
-
-}  // namespace
-
+// Both files are written whole through a fresh file renamed over the old one
+// (engine/file_replace.h): a save that fails leaves the existing file as it was.
 bool SaveInput(const std::string& name) {
   if (name.empty()) {
     host().messageBox("No file name!",
@@ -93,15 +131,15 @@ bool SaveInput(const std::string& name) {
                       MessageIcon::Warning);
     return false;
   }
-  std::string contents;
+  FileReplacement file(name);
+  if (!markedInput.empty() && name == markedInput) file.write(kByteOrderMark);
   for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
     // The editor's trailing empty line is not written, unless it is the only line.
     if (!line->nextline && line->text.empty() && line != InStatus.firstline) break;
-    contents += line->text;
-    contents += "\r\n";
+    if (!file.write(line->text) || !file.write("\r\n")) break;
   }
   // Only a save that succeeded marks the input as unchanged.
-  if (!writeReplacing(name, contents)) {
+  if (!file.commit().ok()) {
     host().messageBox(name,
                       "File could not be saved!\n\nThe existing file may be read only or network "
                       "access rights have been restricted.",
@@ -113,21 +151,14 @@ bool SaveInput(const std::string& name) {
 }
 
 bool WriteOutput(const std::string& name, const char* lineEnd) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) {
+  FileReplacement file(name);
+  std::string_view end(lineEnd);
+  for (TextStruct* line = OutStatus.firstline; line; line = line->nextline)
+    if (!file.write(line->text) || !file.write(end)) break;
+  if (!file.commit().ok()) {
     host().messageBox(name, "Unable to create or overwrite that file!\nInformation was not saved.",
                       MessageIcon::Information);
     return false;
   }
-  bool failed = false;
-  for (TextStruct* line = OutStatus.firstline; line; line = line->nextline) {
-    if (std::fwrite(line->text.data(), 1, line->text.size(), f) != line->text.size())
-      failed = true;
-    if (std::fputs(lineEnd, f) == EOF) failed = true;
-  }
-  if (std::fclose(f) != 0) failed = true;
-  if (failed)
-    host().messageBox(name, "Unable to create or overwrite that file!\nInformation was not saved.",
-                      MessageIcon::Information);
-  return !failed;
+  return true;
 }

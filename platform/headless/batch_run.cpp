@@ -1,9 +1,7 @@
 // Batch mode: the same loader and runner as the window, with the batch host.
 #include "platform/headless/batch_run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <string>
 
 #include "engine/functions.h"
 #include "engine/input_files.h"
@@ -15,22 +13,19 @@
 #include "platform/headless/batch_host.h"
 
 int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FILE* err) {
-  {
-    std::ifstream probe(options.program, std::ios::binary);
-    if (!probe) {
-      std::fprintf(err, "quorva: cannot read %s: %s\n", options.program.c_str(),
-                   std::strerror(errno));
-      return 2;
-    }
+  // Only a regular file within the program limits is run; anything else is
+  // refused at once, without waiting on a pipe or reading an endless device.
+  ProgramFile program;
+  std::string reason;
+  if (!ReadProgramFile(options.program, program, reason)) {
+    std::fprintf(err, "quorva: cannot read %s: %s\n", options.program.c_str(), reason.c_str());
+    return 2;
   }
   BatchHost batchHost(in, err, options.makePicture);
   batchHost.setGraphDirectory(options.graphDir);
   SetHost(&batchHost);
   ResetEngineState();
-  if (!ReadInput(options.program)) {
-    SetHost(nullptr);
-    return 2;
-  }
+  UseInput(options.program, program);
   RunGo();
   for (TextStruct* line = OutStatus.firstline; line; line = line->nextline) {
     std::fwrite(line->text.data(), 1, line->text.size(), out);

@@ -22,6 +22,7 @@
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "fake_window.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -239,11 +240,13 @@ TEST_F(FrameTest, AFailedSaveKeepsTheChangeMarkAndTheOldFile) {
   std::ofstream(p, std::ios::binary) << "old\r\n";
   setProgram("new\n");
   haschanged = 1;
-  // A directory where the new file would go: the save cannot create it.
-  fs::create_directories(p.string() + ".qvsave~");
-  EXPECT_FALSE(SaveInput(p.string()));
+  {
+    FileSizeLimit full(0);  // nothing can be written, as on a full disk
+    EXPECT_FALSE(SaveInput(p.string()));
+  }
   EXPECT_EQ(haschanged, 1);
   EXPECT_EQ(readFile(p), "old\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   ASSERT_FALSE(w.messages.empty());
   EXPECT_EQ(w.messages.back().caption, p.string());
   EXPECT_EQ(w.messages.back().text,
