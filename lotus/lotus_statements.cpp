@@ -1,15 +1,13 @@
 // The worksheet statements readlotus and writelotus: operands, the file, the report.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/file_replace.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -26,9 +24,8 @@ inline constexpr unsigned kErrFileOpen = 28;
 inline constexpr unsigned kErrNotLotus = 29;
 inline constexpr unsigned kErrWorksheetTooLong = 60;
 
-// A new worksheet is written beside its target under the target's name plus
-// ".~N", N counting up to find a free name, and renamed once complete.
-inline constexpr int kMaxScratchNames = 100;
+// Scratch names F.~0 to F.~99 an older version wrote a new worksheet F under.
+inline constexpr int kOldScratchNames = 100;
 
 // The operand text: one character after the keyword, or the end of a line
 // that stops at the keyword.
@@ -93,46 +90,24 @@ void writeWorksheet(const VarStruct* v) {
 // file. Opening does not wait, so a pipe or a terminal named as the file
 // cannot hold the statement.
 std::FILE* openForReading(const std::string& name) {
-  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK);
+  off_t size = 0;
+  std::string reason;
+  int fd = OpenRegularFile(name, size, reason);
   if (fd < 0) return nullptr;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
   std::FILE* file = fdopen(fd, "rb");
   if (!file) close(fd);
   return file;
 }
 
-// The file a new worksheet replaces: the target itself, or the file a
-// symbolic link names, so that the link stays a link.
-std::string replacedFile(const std::string& target) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(target, ec)) return target;
-  std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
-  return ec ? target : real.string();
-}
-
-// Opens lf on a fresh file beside `target`; returns its name, empty on
-// failure. An existing target must be writable, and its permissions pass to
-// the new file.
-std::string openScratchBeside(const std::string& target) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::file_status old = fs::status(target, ec);
-  bool exists = !ec && fs::exists(old);
-  if (exists && (!fs::is_regular_file(old) || access(target.c_str(), W_OK) != 0)) return {};
-  for (int n = 0; n < kMaxScratchNames; n++) {
-    std::string name = target + ".~" + std::to_string(n);
-    lf = std::fopen(name.c_str(), "wbx");
-    if (lf) {
-      if (exists) fs::permissions(name, old.permissions(), ec);
-      return name;
-    }
-    if (errno != EEXIST) break;
+// Scratch files an older version wrote beside a worksheet, F.~0 to F.~99,
+// and left behind when its write was killed. Each is removed once F has been
+// written again.
+void removeOldScratchFiles(const std::string& written) {
+  for (int n = 0; n < kOldScratchNames; n++) {
+    std::string name = written + ".~" + std::to_string(n);
+    struct stat info {};
+    if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(name.c_str());
   }
-  return {};
 }
 
 }  // namespace
@@ -182,8 +157,8 @@ void readlotus() {
 
 // writelotus M,F: variable M as a new worksheet F, element (i, j) in column
 // j - 1 and row i - 1. F is the rest of the line after the comma, spaces and
-// all. The file is written beside F and renamed over it once complete, so a
-// failed write leaves an existing F as it was.
+// all. The file is written beside F and renamed over it once complete
+// (engine/file_replace.h), so a failed write leaves an existing F as it was.
 void writelotus() {
   done = 1;
   const char* text = afterKeyword(etext, 10);
@@ -193,20 +168,22 @@ void writelotus() {
   const char* fileText = pastComma(p);
   VarStruct* v = FindVect(name);
   if (!v) return;
-  std::string fileName = *fileText ? replacedFile(fileText) : std::string();
-  std::string scratch = fileName.empty() ? std::string() : openScratchBeside(fileName);
-  if (scratch.empty()) {
+  if (!*fileText) {
     raiseFileError(fileText);
     return;
   }
+  FileReplacement file(fileText);
+  if (!file.isOpen()) {
+    raiseFileError(fileText);
+    return;
+  }
+  lf = file.stream();
   writeWorksheet(v);
-  bool written = std::ferror(lf) == 0;
-  written = std::fclose(lf) == 0 && written;
   lf = nullptr;
-  if (!written || std::rename(scratch.c_str(), fileName.c_str()) != 0) {
-    std::remove(scratch.c_str());
+  if (!file.commit().ok()) {
     raiseFileError(fileText);
     return;
   }
+  removeOldScratchFiles(file.replaced());
   AppLine(OutStatus, "Saved matrix to a lotus file - OK.");
 }

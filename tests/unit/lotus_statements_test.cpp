@@ -18,6 +18,7 @@
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 #include "lotus/lotus_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -344,8 +345,11 @@ TEST_F(LotusStatements, Errors) {
     for (const std::string& line : out) EXPECT_NE(line, "Importing a range from a lotus file.");
   }
   EXPECT_TRUE(fs::is_directory("adir"));
-  for (const auto& entry : fs::directory_iterator("."))  // no scratch file is left behind
-    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+  for (const auto& entry : fs::directory_iterator(".")) {  // no scratch file is left behind
+    std::string file = entry.path().filename().string();
+    EXPECT_EQ(file.find(".~"), std::string::npos) << entry.path();
+    EXPECT_NE(file[0], '.') << entry.path();
+  }
 }
 
 // A file longer than a worksheet can be is read up to the byte limit: the cells
@@ -398,13 +402,31 @@ TEST_F(LotusStatements, ReplacingAFile) {
   run("writelotus pi,old.wk1");
   ASSERT_EQ(errnum, 7u);
   EXPECT_EQ(fs::file_size("old.wk1"), 27u);
-  // With no scratch name free beside it, nothing is written and the file stays.
+  // A write that fails (nothing can be written, as on a full disk) leaves the
+  // file as it was and no new file beside it.
   writeFile("keep.wk1", "keep me");
+  ResetEngine();
+  {
+    FileSizeLimit full(0);
+    run("writelotus pi,keep.wk1");
+  }
+  EXPECT_EQ(errnum, 28u);
+  EXPECT_EQ(errpos, 14u);
+  EXPECT_EQ(readFile("keep.wk1"), "keep me");
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().rfind(".keep.wk1", 0), std::string::npos)
+        << entry.path();
+  // Scratch files F.~0 to F.~99 an older version left do not stop the write,
+  // and are removed; other names stay.
   for (int n = 0; n < 100; n++) writeFile("keep.wk1.~" + std::to_string(n), "");
+  const char* const others[] = {"keep.wk1.~100", "keep.wk1.~x", "old.wk1.~3", "keep.wk1~0"};
+  for (const char* other : others) writeFile(other, "");
   ResetEngine();
   run("writelotus pi,keep.wk1");
-  EXPECT_EQ(errnum, 28u);
-  EXPECT_EQ(readFile("keep.wk1"), "keep me");
+  EXPECT_EQ(errnum, 7u);
+  EXPECT_EQ(fs::file_size("keep.wk1"), 27u);
+  for (int n = 0; n < 100; n++) EXPECT_FALSE(fs::exists("keep.wk1.~" + std::to_string(n))) << n;
+  for (const char* other : others) EXPECT_TRUE(fs::exists(other)) << other;
 }
 
 // A replaced file keeps its permissions; a symbolic link stays a link and the
@@ -426,6 +448,13 @@ TEST_F(LotusStatements, ReplacingKeepsWhatTheNameStandsFor) {
   ASSERT_EQ(errnum, 7u);
   EXPECT_TRUE(fs::is_symlink("link.wk1"));
   EXPECT_EQ(fs::file_size("sub/real.wk1"), 27u);
+  // A dangling link: the file it names is made, and the link stays.
+  fs::create_symlink("sub/new.wk1", "dangling.wk1");
+  ResetEngine();
+  run("writelotus pi,dangling.wk1");
+  ASSERT_EQ(errnum, 7u);
+  EXPECT_TRUE(fs::is_symlink("dangling.wk1"));
+  EXPECT_EQ(fs::file_size("sub/new.wk1"), 27u);
 
   ASSERT_EQ(mkfifo("pipe.wk1", 0600), 0);
   ResetEngine();
