@@ -1,9 +1,14 @@
 // The graph canvas over QPainter.
 #include "platform/qt/painter_canvas.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <string_view>
+
+#include "engine/file_replace.h"
 
 namespace {
 
@@ -78,8 +83,16 @@ const QImage& PainterCanvas::image() {
   return m_image;
 }
 
+// The picture is encoded in memory and written whole through a fresh file
+// beside the target, so a full disk or a killed write never leaves a cut-off
+// picture, and every failure is reported.
 bool PainterCanvas::savePng(const std::string& path) {
-  return image().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) return false;
+  buffer.close();
+  return ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+      .ok();
 }
 
 QPainter& PainterCanvas::painter() {
