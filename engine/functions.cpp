@@ -20,6 +20,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 // The incomplete gamma series and fraction stop on a relative test; this bounds them.
+// For x near a they need about 4 sqrt(a) steps, so above a of about 7e8 the bound
+// ends them before the test is met and the value loses accuracy.
 constexpr int kMaxGammaIterations = 100000;
 
 // Classic portable linear congruential generator giving 0 .. 32767, started at 1.
@@ -80,11 +82,15 @@ double gammaSeries(double a, double x) {
     return 0;
   }
   if (x == 0) return 0;
+  // An infinite argument would never meet the relative test; the value is NaN.
+  if (!std::isfinite(a) || !std::isfinite(x)) return NAN;
   double g = gammln(a);
   double ap = a;
   double sum = 1.0 / a;
   double del = sum;
-  for (int n = 0; n < kMaxGammaIterations; n++) {
+  // For a = 0 (or an a so small that 1 / a overflows) the first term is
+  // infinite: the sum stays so and no step can change the value (NaN).
+  for (int n = 0; n < kMaxGammaIterations && std::isfinite(sum); n++) {
     ap += 1;
     del *= x / ap;
     sum += del;
@@ -95,7 +101,13 @@ double gammaSeries(double a, double x) {
 
 // Continued fraction of the incomplete gamma function, used otherwise.
 double gammaFraction(double a, double x) {
-  double g = gammln(a);
+  if (!std::isfinite(a) || !std::isfinite(x)) return NAN;
+  // The factor before the fraction decides the value alone when it is NaN
+  // (an a for which gammln has no value) or 0 (gammln infinite: a pole of the
+  // gamma function); the fraction, slow to converge for small x, is not needed.
+  const double scale = -x + a * std::log(x) - gammln(a);
+  if (std::isnan(scale)) return std::exp(scale);  // NaN, signed as the product below would be
+  if (scale == -INFINITY) return 0;
   double gold = 0, fac = 1, b1 = 1, b0 = 0, a0 = 1, a1 = x, g1 = 0;
   for (int n = 1; n <= kMaxGammaIterations; n++) {
     double ana = n - a;
@@ -110,8 +122,11 @@ double gammaFraction(double a, double x) {
       if (std::fabs((g1 - gold) / g1) < 1e-7) break;
       gold = g1;
     }
+    // Once a1 has overflowed (or is NaN) every later a1 is NaN or -inf, so
+    // g1 keeps the value it has now.
+    if (!std::isfinite(a1)) break;
   }
-  return std::exp(-x + a * std::log(x) - g) * g1;
+  return std::exp(scale) * g1;
 }
 
 double gammp(double a, double x) {
@@ -124,20 +139,15 @@ double gammq(double a, double x) {
   return gammaFraction(a, x);
 }
 
-double errorFunction(double x) {
-  double z = std::fabs(x);
-  double t = 1.0 / (1.0 + 0.5 * z);
-  double u =
-      t * std::exp(-z * z - 1.26551223 +
-                   t * (1.00002368 +
-                        t * (0.37409196 +
-                             t * (0.09678418 +
-                                  t * (-0.18628806 +
-                                       t * (0.27886807 +
-                                            t * (-1.13520398 +
-                                                 t * (1.48851587 +
-                                                      t * (-0.82215223 + t * 0.17087277)))))))));
-  return x >= 0 ? 1 - u : u - 1;
+// asinh by the logarithm ln(x + sqrt(x*x + 1)) where that is accurate (within
+// a few units in the last place for x from 0.5 until x*x overflows); near 0 the
+// logarithm of a number close to 1 loses digits, and for x < 0 the sum
+// cancels, so small magnitudes take the library function and the sign is
+// taken out first.
+double inverseHyperbolicSine(double x) {
+  double s = std::fabs(x);
+  double r = s >= 0.5 && s < 1e150 ? std::log(s + std::sqrt(s * s + 1)) : std::asinh(s);
+  return x < 0 ? -r : r;
 }
 
 double bessj0(double x) {
@@ -290,12 +300,12 @@ double CallFunction(int index, double a, double b) {
     case 12: return 1 / std::cos(x);
     case 13: return 1 / std::sin(x);
     case 14: return std::cos(x) / std::sin(x);
-    case 15: return (std::exp(x) - std::exp(-x)) / 2;
+    case 15: return std::sinh(x);
     case 16: return (std::exp(x) + std::exp(-x)) / 2;
-    case 17: return (std::exp(x) - std::exp(-x)) / (std::exp(x) + std::exp(-x));
+    case 17: return std::tanh(x);
     case 18: return std::sin(x);
     case 19: return std::cos(x);
-    case 20: return std::log(x + std::sqrt(x * x + 1));
+    case 20: return inverseHyperbolicSine(x);
     case 21: return std::log(x + std::sqrt(x * x - 1));
     case 22: return std::sin(x) / std::cos(x);
     case 23: return std::log((1 + x) / (1 - x)) / 2;
@@ -319,8 +329,10 @@ double CallFunction(int index, double a, double b) {
     case 37: return x * 180 / kPi;
     case 38: return (x * x) * x;
     case 39: return std::exp(std::log(10.0) * x);
-    case 40: return 1 - errorFunction(x);
-    case 41: return errorFunction(x);
+    // Each from the library directly: erf as 1 - erfc cancels near 0, erfc as
+    // 1 - erf in the tail.
+    case 40: return std::erfc(x);
+    case 41: return std::erf(x);
     case 42: return gammaFunction(x);
     case 43: return ndist(x);
     case 44: return gammaFunction(a) * gammaFunction(b) / gammaFunction(a + b);

@@ -6,6 +6,7 @@
 
 #include "engine/functions.h"
 #include "engine/run_state.h"
+#include "engine/variable_store.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -87,6 +88,89 @@ TEST(Functions, Values) {
   }
 }
 
+// Reference values (50-digit arithmetic at the double nearest the argument,
+// rounded to double) near 0, at ordinary arguments and in the tails, where a
+// difference of exponentials, 1 minus a value near 1, or the logarithm of a
+// number near 1 would cancel.
+struct ReferenceCase {
+  const char* text;
+  double value;
+};
+
+const ReferenceCase kWithoutCancellation[] = {
+    {"erf(1e-300)", 1.1283791670955126e-300},
+    {"erf(1e-10)", 1.1283791670955126e-10},
+    {"erf(0.001)", 0.0011283787909692365},
+    {"erf(0.5)", 0.5204998778130465},
+    {"erf(1)", 0.8427007929497149},
+    {"erf(-1)", -0.8427007929497149},
+    {"erf(2)", 0.9953222650189527},
+    {"erf(3.5)", 0.9999992569016276},
+    {"erf(-3.5)", -0.9999992569016276},
+    {"erf(6)", 1.0},
+    {"erfc(1e-10)", 0.999999999887162},
+    {"erfc(0.5)", 0.4795001221869535},
+    {"erfc(1)", 0.15729920705028513},
+    {"erfc(-1)", 1.8427007929497148},
+    {"erfc(3)", 2.209049699858544e-05},
+    {"erfc(7)", 4.183825607779414e-23},
+    {"erfc(10)", 2.088487583762545e-45},
+    {"erfc(26)", 5.663192408856143e-296},
+    {"erfc(-5)", 1.9999999999984626},
+    {"sinh(1e-300)", 1e-300},
+    {"sinh(1e-10)", 1e-10},
+    {"sinh(1e-5)", 1.0000000000166668e-05},
+    {"sinh(0.5)", 0.5210953054937474},
+    {"sinh(1)", 1.1752011936438014},
+    {"sinh(-1)", -1.1752011936438014},
+    {"sinh(10)", 11013.232874703393},
+    {"sinh(700)", 5.0711602736750225e+303},
+    {"sinh(-710.4)", -1.6663642832806496e+308},
+    {"tanh(1e-300)", 1e-300},
+    {"tanh(1e-10)", 1e-10},
+    {"tanh(1e-5)", 9.999999999666668e-06},
+    {"tanh(0.5)", 0.46211715726000974},
+    {"tanh(-0.5)", -0.46211715726000974},
+    {"tanh(1)", 0.7615941559557649},
+    {"tanh(20)", 1.0},
+    {"tanh(1000)", 1.0},
+    {"tanh(-1000)", -1.0},
+    {"asinh(1e-300)", 1e-300},
+    {"asinh(1e-10)", 1e-10},
+    {"asinh(0.001)", 0.0009999998333334083},
+    {"asinh(0.3)", 0.29567304756342244},
+    {"asinh(0.5)", 0.48121182505960347},
+    {"asinh(1)", 0.881373587019543},
+    {"asinh(-1)", -0.881373587019543},
+    {"asinh(10)", 2.99822295029797},
+    {"asinh(-10)", -2.99822295029797},
+    {"asinh(-100000)", -12.206072645555174},
+    {"asinh(-1e8)", -19.11382792451231},
+    {"asinh(1e200)", 461.2101657793691},
+    {"asinh(-1e200)", -461.2101657793691},
+};
+
+TEST(Functions, ValuesWithoutCancellation) {
+  for (const ReferenceCase& c : kWithoutCancellation) {
+    SCOPED_TRACE(c.text);
+    ResetEngine();
+    double v = Eval(c.text);
+    EXPECT_EQ(errnum, 0u);
+    // A few units in the last place.
+    EXPECT_NEAR(v, c.value, 1e-15 * std::fabs(c.value));
+  }
+}
+
+TEST(Functions, AsinhKeepsTheLogarithmFromOneHalfOn) {
+  ResetEngine();
+  for (double x : {0.5, 1.0, 2.0, 7.25, 1e6, 1e100}) {
+    SCOPED_TRACE(x);
+    SetSimpleVar("x", x);
+    EXPECT_EQ(Eval("asinh(x)"), std::log(x + std::sqrt(x * x + 1)));
+    EXPECT_EQ(Eval("asinh(-x)"), -Eval("asinh(x)"));
+  }
+}
+
 TEST(Functions, NdistStaysAProbability) {
   ResetEngine();
   EXPECT_EQ(Eval("ndist(20)"), Eval("ndist(10)"));
@@ -105,6 +189,40 @@ TEST(Functions, PartialGammaNegativeArgument) {
   EXPECT_EQ(errnum, 2u);
   EXPECT_EQ(Eval("gammq(2, -1)"), 1);
   EXPECT_EQ(errnum, 2u);
+}
+
+// NaN and infinite arguments give NaN at once (the series and the fraction
+// would otherwise run their whole bound); a negative x where the series is
+// used still raises error 2. At a = 0 the series begins with an infinite term
+// and stops there; at a pole of the gamma function the fraction is not needed.
+TEST(Functions, PartialGammaOfNonFiniteArguments) {
+  struct Case {
+    const char* text;
+    double value;  // NaN: the value is NaN
+    unsigned error;
+  };
+  const Case kCases[] = {
+      {"gammp(0/0, 1)", NAN, 0},       {"gammq(0/0, 1)", NAN, 0},
+      {"gammp(1, 0/0)", NAN, 0},       {"gammq(1, 0/0)", NAN, 0},
+      {"gammp(1, 1/0)", NAN, 0},       {"gammq(1, 1/0)", NAN, 0},
+      {"gammp(1/0, 1)", NAN, 0},       {"gammq(1/0, 1)", NAN, 0},
+      {"gammp(-1/0, 1)", NAN, 0},      {"gammq(1/0, 1/0)", NAN, 0},
+      {"gammp(2, -1/0)", 0, 2},        {"gammq(2, -1/0)", 1, 2},
+      {"gammp(1/0, -1)", 0, 2},        {"gammq(1/0, 0)", 1, 0},
+      {"gammp(0, 1e-12)", NAN, 0},     {"gammq(0, 1e-12)", NAN, 0},
+      {"gammq(-2, 1e-12)", 0, 0},      {"gammp(-2, 1e-12)", 1, 0},
+      {"gammq(-1, 1e-12)", NAN, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    ResetEngine();
+    double v = Eval(c.text);
+    EXPECT_EQ(errnum, c.error);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(v)) << v;
+    else
+      EXPECT_EQ(v, c.value);
+  }
 }
 
 TEST(Functions, RandomIsRepeatableAndInRange) {
