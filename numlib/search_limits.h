@@ -2,9 +2,14 @@
 // kept expression: gmin/gmax, nonlin, csimplex, gradminimum and cgradient.
 #pragma once
 
+#include "engine/limits.h"
+
 // nonlin: equations (and as many variables) its tables hold, with the
 // right-hand side beside the Jacobian.
 inline constexpr int kMaxNonlinEquations = 49;
+// csimplex and cgradient: points of the residual's sum. No variable holds more
+// values, so a larger count could only run on with the data repeated or missing.
+inline constexpr long kMaxFitPoints = kMaxBlockValues;
 // csimplex: adjusted variables; the vertex table has np + 5 columns.
 inline constexpr int kMaxSimplexVariables = 25;
 // gradminimum and cgradient: adjusted variables.
@@ -18,6 +23,8 @@ inline constexpr long kMaxSimplexIterations = 100000;
 inline constexpr int kMaxGradientIterations = 10000;
 
 // Error numbers (message = string number + 9).
+inline constexpr unsigned kErrTooManyPoints = 48;
+inline constexpr unsigned kErrPointsNotANumber = 49;
 inline constexpr unsigned kErrTooManyEquations = 55;
 inline constexpr unsigned kErrTooManySimplexVariables = 56;
 inline constexpr unsigned kErrTooManyGradientVariables = 57;

@@ -111,14 +111,25 @@ void printResults(const std::vector<std::string>& names, const std::vector<doubl
   }
 }
 
-// The :points line: the count truncated toward zero, or false on an evaluation error.
+// The :points line: the count truncated toward zero, or false on an
+// evaluation error, a count above kMaxFitPoints (error 48) or NaN (error 49).
+// A count below 1 sums no residual, as a count of 0 does.
 bool readPoints(BlockCursor& block, long& points) {
   const char* text = block.required(":points ");
   if (!text) return false;
   double value = 0;
   Evaluate(text, value);
   if (errnum) return false;
+  if (std::isnan(value)) {
+    RaiseError(kErrPointsNotANumber);
+    return false;
+  }
   points = TruncIndex(value);
+  if (points > kMaxFitPoints) {
+    RaiseError(kErrTooManyPoints);
+    return false;
+  }
+  if (points < 0) points = 0;
   return true;
 }
 
