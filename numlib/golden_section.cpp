@@ -14,6 +14,16 @@ bool atDoubleSpacing(double a, double b) {
   return std::fabs(b - a) <= 4 * DBL_EPSILON * std::max(std::fabs(a), std::fabs(b));
 }
 
+// a + r (b - a) for 0 < r < 1. When the width overflows (ends of opposite
+// signs near the largest double) it is taken in halves, so the point still
+// lies between a and b.
+double innerPoint(double a, double b, double r) {
+  double h = b - a;
+  if (std::isfinite(h) || !std::isfinite(a) || !std::isfinite(b)) return a + r * h;
+  double half = r * (b / 2 - a / 2);
+  return (a + half) + half;
+}
+
 }  // namespace
 
 GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, double a,
@@ -22,10 +32,9 @@ GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, 
   const double rt = ro * ro;
   double ya = f(a);
   double yb = f(b);
-  double h = b - a;
-  double u = a + rt * h;
+  double u = innerPoint(a, b, rt);
   double yu = f(u);
-  double v = a + ro * h;
+  double v = innerPoint(a, b, ro);
   double yv = f(v);
   GoldenSectionResult result;
   for (;;) {
@@ -36,16 +45,14 @@ GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, 
       yb = yv;
       v = u;
       yv = yu;
-      h = b - a;
-      u = a + rt * h;
+      u = innerPoint(a, b, rt);
       yu = f(u);
     } else {
       a = u;
       ya = yu;
       u = v;
       yu = yv;
-      h = b - a;
-      v = a + ro * h;
+      v = innerPoint(a, b, ro);
       yv = f(v);
     }
     result.steps++;

@@ -49,6 +49,43 @@ TEST(GoldenSection, FindsKnownExtrema) {
   }
 }
 
+// Ends of opposite signs near the largest double: b - a overflows, yet every
+// point stays inside the range and the extremum is found.
+TEST(GoldenSection, RangeWhoseWidthOverflows) {
+  const double big = std::numeric_limits<double>::max();
+  struct Case {
+    const char* what;
+    std::function<double(double)> f;
+    double a, b;
+    bool minimum;
+    double point;
+  };
+  const Case kCases[] = {
+      {"x minimum on [-1e308, 1e308]", [](double x) { return x; }, -1e308, 1e308, true, -1e308},
+      {"x maximum on [-1e308, 1e308]", [](double x) { return x; }, -1e308, 1e308, false, 1e308},
+      {"x maximum, ends reversed", [](double x) { return x; }, 1e308, -1e308, false, 1e308},
+      {"x minimum on the whole double range", [](double x) { return x; }, -big, big, true, -big},
+      {"x maximum on the whole double range", [](double x) { return x; }, -big, big, false, big},
+      {"|x - 5e307| minimum", [](double x) { return std::fabs(x - 5e307); }, -1e308, 1e308, true,
+       5e307},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    double lo = std::fmin(c.a, c.b), hi = std::fmax(c.a, c.b);
+    bool inside = true;
+    auto f = [&](double x) {
+      if (!(x >= lo && x <= hi)) inside = false;
+      return c.f(x);
+    };
+    GoldenSectionResult r = GoldenSectionSearch(f, c.a, c.b, 1e-10, c.minimum);
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(r.point >= lo && r.point <= hi) << r.point;
+    EXPECT_NEAR(r.point, c.point, 1e-14 * std::fabs(c.point));
+    EXPECT_EQ(r.value, c.f(r.point));
+    EXPECT_LE(r.steps, kMaxGoldenSteps);
+  }
+}
+
 TEST(GoldenSection, NarrowIntervalMakesOneStepWithFiveValues) {
   int calls = 0;
   auto f = [&](double x) {
