@@ -1,10 +1,13 @@
 // Input and output files.
 #include "engine/input_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -150,7 +153,44 @@ bool SaveInput(const std::string& name) {
   return true;
 }
 
+namespace {
+
+// A device or a pipe (--output /dev/stdout) holds no contents to keep: it is
+// written in place. The open does not wait: a pipe without a reader is refused.
+bool writeInPlace(const std::string& name, const char* lineEnd) {
+  int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* f = flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1
+                     ? nullptr
+                     : ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
+  bool failed = false;
+  for (TextStruct* line = OutStatus.firstline; line && !failed; line = line->nextline)
+    failed = std::fwrite(line->text.data(), 1, line->text.size(), f) != line->text.size() ||
+             std::fputs(lineEnd, f) == EOF;
+  if (std::fclose(f) != 0) failed = true;
+  return !failed;
+}
+
+bool isDeviceOrPipe(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 &&
+         (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+}  // namespace
+
 bool WriteOutput(const std::string& name, const char* lineEnd) {
+  if (isDeviceOrPipe(name)) {
+    if (writeInPlace(name, lineEnd)) return true;
+    host().messageBox(name, "Unable to create or overwrite that file!\nInformation was not saved.",
+                      MessageIcon::Information);
+    return false;
+  }
   FileReplacement file(name);
   std::string_view end(lineEnd);
   for (TextStruct* line = OutStatus.firstline; line; line = line->nextline)

@@ -202,7 +202,8 @@ TEST_F(ProgramFiles, AFailedWriteKeepsTheOldFile) {
 }
 
 // An output file named by a symbolic link is written where the link points;
-// a pipe is not written to (it could wait for a reader forever) but refused.
+// a device is written in place; a pipe without a reader is refused at once
+// (it could wait for one forever).
 TEST_F(ProgramFiles, OutputFilesKeepLinksAndPipes) {
   RunProgram("?1\n");
   fs::create_directories(dir / "sub");
@@ -214,6 +215,7 @@ TEST_F(ProgramFiles, OutputFilesKeepLinksAndPipes) {
   ASSERT_EQ(::mkfifo(at("pipe.qvo").c_str(), 0600), 0);
   EXPECT_FALSE(WriteOutput(at("pipe.qvo")));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.qvo"));
+  EXPECT_TRUE(WriteOutput("/dev/null"));
 }
 
 }  // namespace
