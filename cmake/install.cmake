@@ -8,12 +8,15 @@
 #   share/mime/packages/quorva.xml                 .qvi and .qvo file types
 #   share/metainfo/ID.metainfo.xml                 the software-centre entry
 #   share/man/man1/quorva.1.gz                     the manual page
+#   share/doc/quorva/copyright                     the licence, in Debian's machine-readable form
+#   share/doc/quorva/changelog.gz                  CHANGELOG.md, the changes of each version
+#   share/doc/quorva/changelog.Debian.gz           the changes of the Debian package
 #   share/quorva/examples/*.qvi                    the example programs
 # The program itself reads nothing from these places: its string table, menus,
 # dialogs, templates and help topics are compiled in.
 include(GNUInstallDirs)
 
-set(QUORVA_RELEASE_DATE 2026-12-22)
+set(QUORVA_RELEASE_DATE 2026-12-24)
 set(QUORVA_HOMEPAGE_URL "https://quorva.org/" CACHE STRING
     "Home page of Quorva, ending in a slash; the screenshot is published below it")
 set(QUORVA_APPSTREAM_ID org.quorva.quorva)
@@ -96,6 +99,48 @@ endif()
 install(CODE "${man_install_code}
   file(INSTALL DESTINATION \"${man1_at_install}\" TYPE FILE FILES \"${man_page}\")")
 
+# The documents a Debian package must carry, installed by every install alike.
+# The copyright file quotes the licence terms from LICENSE, so the two cannot
+# disagree; the changelogs are compressed as Debian asks (gzip -9, no name or
+# time stamp, so a rebuild gives the same bytes).
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorva)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)")
+  message(FATAL_ERROR "LICENSE has no copyright line")
+endif()
+set(QUORVA_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${licence}" "Permission is hereby granted" terms_start)
+if(terms_start LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT licence terms")
+endif()
+# A DEP-5 licence paragraph: every line indented by a space, an empty line as " .".
+string(SUBSTRING "${licence}" ${terms_start} -1 terms)
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " QUORVA_LICENCE_TERMS " ${terms}")
+configure_file(${desktop_dir}/copyright.in ${desktop_out}/doc/copyright @ONLY)
+install(FILES ${desktop_out}/doc/copyright DESTINATION ${doc_dir})
+set(changelogs)
+function(quorva_changelog source name)
+  if(QUORVA_GZIP)
+    set(out ${desktop_out}/doc/${name}.gz)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${QUORVA_GZIP} -9 -n -c ${source} > ${out}
+      DEPENDS ${source}
+      COMMENT "Compressing ${name}")
+  else()
+    set(out ${desktop_out}/doc/${name})
+    configure_file(${source} ${out} COPYONLY)
+  endif()
+  set(changelogs ${changelogs} ${out} PARENT_SCOPE)
+endfunction()
+quorva_changelog(${CMAKE_SOURCE_DIR}/CHANGELOG.md changelog)
+quorva_changelog(${desktop_dir}/changelog.Debian changelog.Debian)
+add_custom_target(quorva_changelogs ALL DEPENDS ${changelogs})
+install(FILES ${changelogs} DESTINATION ${doc_dir})
+
 # Installed straight onto this system (no DESTDIR, as a package build sets), the
 # desktop's caches learn the new file types, menu entry and icons at once; the
 # package leaves that to the triggers of the packages that own the caches.
@@ -132,15 +177,18 @@ set(CPACK_PACKAGE_VENDOR Quorva)
 set(CPACK_PACKAGE_CONTACT "${QUORVA_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mathematical workbench with a small programming language")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorva runs programs in its own line-oriented language that compute with\n"
-    "reals, vectors, matrices and polynomials, with fifty-one built-in functions\n"
-    "and a numerical library: linear solvers, eigenvalues, polynomial roots,\n"
-    "curve fitting, integration, differential equations, interpolation, extrema,\n"
-    "roots of equations and systems, sorting, statistics and graphs. Programs are\n"
-    "written and run in one window, or run in batch mode from the command line.")
+    "Quorva is a desktop mathematical workbench: programs in its small\n"
+    "line-oriented language compute with reals, vectors, matrices and\n"
+    "polynomials, and are written and run in one window or in batch mode from\n"
+    "the command line. Its numerical library solves linear systems, finds\n"
+    "eigenvalues and polynomial roots, fits curves, integrates, solves\n"
+    "differential equations, interpolates, sorts and draws graphs.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
+# The package version is the program's, with the Debian revision that
+# resources/desktop/changelog.Debian opens with.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -148,9 +196,20 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVA_HOMEPAGE_URL}")
 # The libraries come from the program's own links; the editor and the graphs
 # draw their text in Liberation Mono, which no library link names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The library dependencies are found with dpkg-shlibdeps when cpack runs
+# (cmake/deb_depends.cmake), not by CPack's own scan: that scan also gives the
+# package postinst and postrm scripts running ldconfig whenever a shared object
+# lies below /usr/lib, as the window module does, although the module is loaded
+# by its path and never belongs in the dynamic linker's cache.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 find_program(QUORVA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(QUORVA_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/QuorvaCPackOptions.cmake)
+  file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "\
+set(QUORVA_DPKG_SHLIBDEPS \"${QUORVA_DPKG_SHLIBDEPS}\")
+set(QUORVA_DEB_ELF_FILES \"$<TARGET_FILE:quorva>;$<TARGET_FILE:quorva_window>\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/deb_depends.cmake\")
+")
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
          ", libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6")
