@@ -9,8 +9,9 @@ packages="$packages liblapack-dev"
 # The window: Qt widgets, and Xvfb for screenshots of the window without a display.
 packages="$packages xvfb xauth"
 # Installing: icons rendered from the drawing, the gzipped manual page, the Debian
-# package's library dependencies, and the validators of the desktop files.
-packages="$packages librsvg2-bin gzip dpkg-dev file groff-base desktop-file-utils appstream shared-mime-info"
+# package's library dependencies, the validators of the desktop files, and
+# Debian's checks of the package.
+packages="$packages librsvg2-bin gzip dpkg-dev file groff-base desktop-file-utils appstream shared-mime-info lintian"
 # Opening a .qvi as a file manager does, under Xvfb: xdg-open and what it asks.
 packages="$packages xdg-utils libfile-mimeinfo-perl x11-utils procps"
 # Fuzzing: clang's libFuzzer and sanitizer runtimes.

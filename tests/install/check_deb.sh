@@ -24,7 +24,14 @@ fail() { echo "$*"; failed=1; }
 
 version=$("$build/app/quorva" --version | sed -n 's/^quorva //p')
 [ "$(dpkg-deb -f "$deb" Package)" = quorva ] || fail "the package is not named quorva"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not $version"
+package_version=$(dpkg-deb -f "$deb" Version)
+case "$package_version" in
+  "$version"-[0-9]*) ;;
+  *) fail "the package version $package_version is not $version with a Debian revision" ;;
+esac
+[ "$(dpkg-deb -f "$deb" Section)" = math ] || fail "the package's section is not math"
+[ "$(dpkg-deb -f "$deb" Priority)" = optional ] || fail "the package's priority is not optional"
+dpkg-deb -f "$deb" Installed-Size | grep -qx '[1-9][0-9]*' || fail "the package has no Installed-Size"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "the package is not built for $(dpkg --print-architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -38,12 +45,27 @@ for path in ./usr/bin/quorva ./usr/share/applications/quorva.desktop \
             ./usr/share/mime/packages/quorva.xml ./usr/share/man/man1/quorva.1.gz \
             ./usr/share/icons/hicolor/scalable/apps/quorva.svg \
             ./usr/share/icons/hicolor/48x48/apps/quorva.png \
-            ./usr/share/quorva/examples/tour.qvi; do
+            ./usr/share/quorva/examples/tour.qvi ./usr/share/doc/quorva/copyright \
+            ./usr/share/doc/quorva/changelog.gz ./usr/share/doc/quorva/changelog.Debian.gz; do
   grep -qx "$path" "$scratch/contents" || fail "the package lacks $path"
 done
 grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$scratch/contents" || fail "the package lacks its metainfo"
 grep -q '^\./usr/lib/.*quorva/quorva-qt\.so$' "$scratch/contents" || fail "the package lacks the window module"
 grep -v '^\./usr/' "$scratch/contents" | grep -v '^\./$' && fail "the package installs outside /usr"
+# The caches of the desktop are renewed by the triggers of the packages that
+# own them, and the package holds no library for ldconfig: no maintainer script.
+mkdir -p "$scratch/control"
+dpkg-deb -e "$deb" "$scratch/control"
+for script in preinst postinst prerm postrm triggers; do
+  [ -e "$scratch/control/$script" ] && fail "the package's control archive holds $script"
+done
+if command -v dpkg-parsechangelog >/dev/null; then
+  mkdir -p "$scratch/doc"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/quorva/changelog.Debian.gz |
+    gzip -dc >"$scratch/doc/changelog.Debian"
+  [ "$(dpkg-parsechangelog -l "$scratch/doc/changelog.Debian" -S Version 2>/dev/null)" = "$package_version" ] ||
+    fail "changelog.Debian.gz does not open with the package's version $package_version"
+fi
 
 # dpkg into a scratch root with an empty database: the dependencies are not
 # there, and no trigger of the system runs.

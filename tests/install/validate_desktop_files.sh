@@ -17,7 +17,10 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate f
 printf '%s\n' "$report" | grep -E 'error|warning' && fail "desktop-file-validate complained"
 
 metainfo=$(ls "$share"/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli validate failed"
+appstreamcli validate --no-net --pedantic --explain "$metainfo" || fail "appstreamcli validate failed"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo does not name the MIT licence"
+grep -Eq '<metadata_license>(FSFAP|CC0-1\.0)</metadata_license>' "$metainfo" ||
+  fail "the metainfo's own licence is not FSFAP or CC0-1.0"
 grep -q '<launchable type="desktop-id">quorva.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch quorva.desktop"
 
