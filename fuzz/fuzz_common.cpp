@@ -19,21 +19,28 @@
 namespace {
 std::filesystem::path scratch;
 unsigned long inputs = 0;
+FuzzHost* fuzzHostInUse = nullptr;
 }  // namespace
 
 void FuzzInit() {
-  static bool done = [] {
+  static bool ready = [] {
     // One directory per process: fuzzers running side by side must not share files.
     scratch = std::filesystem::temp_directory_path() /
               ("quorva-fuzz-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     static FuzzHost fuzzHost(host().beginGraph());
+    fuzzHostInUse = &fuzzHost;
     SetHost(&fuzzHost);
     SetLineBudget(20000);
     return true;
   }();
-  (void)done;
+  (void)ready;
+}
+
+FuzzHost& TheFuzzHost() {
+  FuzzInit();
+  return *fuzzHostInUse;
 }
 
 void FuzzResetEngine(bool withVariables) {
