@@ -2,12 +2,14 @@
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60)
 # on top of the seed corpora; fails on any crash, leak, timeout or sanitizer
 # report. Inputs that once failed (fuzz/regressions/TARGET) are run first.
+# The programs target makes valid programs from the fuzzer's bytes
+# (fuzz/program_generator.h); its kept inputs are program texts.
 # Usage: fuzz.sh [SECONDS] [TARGET ...]
 set -e
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"evaluate run load worksheet"}
+targets=${*:-"evaluate run load worksheet programs"}
 build="$top/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -20,15 +22,20 @@ for t in $targets; do
   bin="$build/fuzz/fuzz_$t"
   case $t in
     evaluate) seeds="$top/fuzz/seeds/evaluate" ;;
-    run) seeds="$top/examples $(find "$top/tests/golden" -mindepth 1 -maxdepth 1 -type d | tr '\n' ' ')" ;;
+    run) seeds="$top/examples $top/fuzz/seeds/run $(find "$top/tests/golden" -mindepth 1 -maxdepth 1 -type d | tr '\n' ' ')" ;;
     load) seeds="$top/examples $top/tests/golden/regression" ;;
     worksheet) seeds="$top/tests/data/wk1" ;;
+    programs) seeds="$top/fuzz/seeds/programs" ;;
     *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
   esac
   # Whole runs may hold bounded but long numerical searches (an eigenvalue
   # search on a 90 x 90 matrix takes minutes with the fuzzing instrumentation).
   timeout=60
   [ "$t" = run ] && timeout=300
+  # The generator's choices are bytes, not words: no dictionary, and inputs of
+  # any length from the start (long inputs are long programs).
+  options="-dict=$top/fuzz/quorva.dict -max_len=8192"
+  [ "$t" = programs ] && options="-len_control=0 -max_len=4096"
   regressions="$top/fuzz/regressions/$t"
   if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
     echo "== fuzz_$t: regression inputs"
@@ -38,12 +45,17 @@ for t in $targets; do
   mkdir -p "$work/$t"
   echo "== fuzz_$t: $seconds seconds"
   # shellcheck disable=SC2086
-  if ! "$bin" "$work/$t" $seeds -dict="$top/fuzz/quorva.dict" -max_total_time="$seconds" \
-      -timeout="$timeout" -rss_limit_mb=2048 -max_len=8192 -artifact_prefix="$work/" \
+  if ! "$bin" "$work/$t" $seeds $options -max_total_time="$seconds" \
+      -timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$work/" \
       -print_final_stats=1 >"$work/$t.log" 2>&1; then
     tail -n 60 "$work/$t.log"
     for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
       [ -e "$f" ] && echo "failing input: $f ($(wc -c <"$f") bytes)" && base64 "$f" | head -n 20
+      if [ -e "$f" ] && [ "$t" = programs ]; then
+        # The program the input makes, in the form fuzz/regressions/programs keeps.
+        QUORVA_FUZZ_PROGRAM="$f.program" "$bin" -runs=1 "$f" >/dev/null 2>&1 || true
+        echo "its program:" && cat "$f.program"
+      fi
     done
     exit 1
   fi
