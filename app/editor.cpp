@@ -295,7 +295,7 @@ void QVA_OnKey(VKey key) {
 
 void QVA_OnChar(int character) {
   haschanged = 1;
-  if (character < 32 || character > 127) return;
+  if (character < 32 || character >= kDeleteCharacter) return;
   WStatus& b = shown();
   if (!b.curline) return;
   if (static_cast<unsigned>(curLength()) == b.maxlen) b.maxlen++;

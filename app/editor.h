@@ -14,6 +14,8 @@ inline constexpr unsigned kBackground = 0xFFFFFF;
 inline constexpr int kCaretWidth = 2;
 inline constexpr int kTextColumn = 7;  // text starts 7 character widths in
 inline constexpr int kScrollStep = 10; // horizontal shift when the caret leaves the view
+// Typed characters below 32 and from DEL (127) on are control codes, not text.
+inline constexpr int kDeleteCharacter = 127;
 
 void QVA_OnPaint(EditorSurface& surface);
 void PaintSLine(EditorSurface& surface, const TextStruct& line);

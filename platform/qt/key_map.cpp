@@ -30,6 +30,8 @@ VKey VKeyOf(int k) {
 
 int CharacterOf(int k, const QString& text, bool control) {
   if (control && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
+  // Delete is an editing key: the DEL its text holds is not typed.
+  if (k == Qt::Key_Delete) return 0;
   if (text.size() != 1) {
     // Keys whose text some platforms leave empty.
     if (k == Qt::Key_Return || k == Qt::Key_Enter) return '\r';

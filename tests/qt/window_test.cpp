@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
@@ -46,6 +48,24 @@ void whenModal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start();
+}
+
+// The text X11 gives the editing keys: Delete types DEL, Backspace BS.
+QString keyText(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Delete: return QString(QChar(0x7f));
+    case Qt::Key_Backspace: return QString(QChar(8));
+    case Qt::Key_Return: return QString(QChar(13));
+    case Qt::Key_Tab: return QString(QChar(9));
+    case Qt::Key_Escape: return QString(QChar(27));
+    default: return QString();
+  }
+}
+
+// A key pressed and released as the X11 platform delivers it, with its text.
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::sendKeyEvent(QTest::Press, target, key, keyText(key), modifiers);
+  QTest::sendKeyEvent(QTest::Release, target, key, keyText(key), modifiers);
 }
 
 void pressButton(QWidget* dialog, int id) {
@@ -178,6 +198,57 @@ TEST_F(WindowTest, KeysEditTheBuffer) {
   type("xy");
   QTest::keyClick(&window->client(), Qt::Key_Y, Qt::ControlModifier);  // Delete line
   EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"ab", ""}));
+}
+
+// Each editing key on the line "abc" with the caret after "a", pressed as the
+// user presses it: the key's own text never reaches the program.
+TEST_F(WindowTest, EditingKeysTable) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    std::vector<std::string> lines;
+    unsigned line, npos;
+  };
+  const Case kCases[] = {
+      {"delete removes the character at the caret", Qt::Key_Delete, {"ac", "x", ""}, 1, 1},
+      {"backspace removes the character before it", Qt::Key_Backspace, {"bc", "x", ""}, 1, 0},
+      {"enter splits the line", Qt::Key_Return, {"a", "bc", "x", ""}, 2, 0},
+      {"left", Qt::Key_Left, {"abc", "x", ""}, 1, 0},
+      {"right", Qt::Key_Right, {"abc", "x", ""}, 1, 2},
+      {"home", Qt::Key_Home, {"abc", "x", ""}, 1, 0},
+      {"end", Qt::Key_End, {"abc", "x", ""}, 1, 3},
+      {"down onto a shorter line goes to its start", Qt::Key_Down, {"abc", "x", ""}, 2, 1},
+      {"page down", Qt::Key_PageDown, {"abc", "x", ""}, 3, 0},
+      {"escape types nothing", Qt::Key_Escape, {"abc", "x", ""}, 1, 1},
+      {"tab types nothing", Qt::Key_Tab, {"abc", "x", ""}, 1, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    loadProgram("abc\nx\n");
+    InStatus.npos = 1;
+    pressKey(&window->client(), c.key);
+    EXPECT_EQ(linesOf(InStatus), c.lines);
+    EXPECT_EQ(InStatus.ncurline, c.line);
+    EXPECT_EQ(InStatus.npos, c.npos);
+  }
+}
+
+// Page Up, Page Down and Delete, then Save input: the file holds the line
+// without its first character and nothing else.
+TEST_F(WindowTest, DeleteThenSaveWritesNoControlCharacter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  saveiname = (dir.path() + "/ab.qvi").toStdString();
+  loadProgram("ab\n");
+  pressKey(&window->client(), Qt::Key_PageUp);
+  pressKey(&window->client(), Qt::Key_PageDown);
+  pressKey(&window->client(), Qt::Key_PageUp);
+  pressKey(&window->client(), Qt::Key_Delete);
+  QVA_OnCommand(kCmdSaveInput);
+  QFile saved(QString::fromStdString(saveiname));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toStdString(), "b\r\n");
+  saveiname.clear();
 }
 
 TEST_F(WindowTest, ClickPlacesTheCaret) {

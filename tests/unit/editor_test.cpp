@@ -123,6 +123,8 @@ const EditCase kCases[] = {
      0, 5, 0, 0},
     {"characters below 32 are ignored but mark the input", {"ab"}, 1, 1, 1, 0, {typed('\t')}, {},
      1, 1, 1, 0, 1},
+    {"the delete character is ignored but marks the input", {"ab"}, 1, 1, 1, 0, {typed(127)}, {},
+     1, 1, 1, 0, 1},
     {"a character is inserted at the caret", {"ac"}, 1, 1, 1, 0, {typed('b')}, {"abc"}, 1, 2, 1, 0,
      1},
     {"a click on the line numbers puts the caret at 0", numbered(10), 1, 0, 1, 0,
