@@ -186,6 +186,8 @@ void QVA_OnCommand(int id) {
       repaint();
       break;
     case kCmdDeleteLine:
+      // Deleting a line of the program changes it as typing does.
+      if (WorkStatus == &InStatus) haschanged = 1;
       DelLine(*WorkStatus);
       break;
     case kCmdClearOutput:

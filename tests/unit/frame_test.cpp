@@ -131,6 +131,28 @@ TEST_F(FrameTest, DeleteLineWorksOnTheShownBuffer) {
   EXPECT_EQ(linesOf(OutStatus), (std::vector<std::string>{"second", ""}));
 }
 
+// Delete line changes the input like typing does: Exit then asks before the
+// deletion is lost. On the output it leaves the input's mark alone.
+TEST_F(FrameTest, DeleteLineMarksTheInputChanged) {
+  setProgram("a=1\nb=2\n");
+  InStatus.curline = InStatus.firstline;
+  InStatus.ncurline = 1;
+  WorkStatus = &InStatus;
+  haschanged = 0;
+  QVA_OnCommand(kCmdDeleteLine);
+  EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"b=2", ""}));
+  EXPECT_EQ(haschanged, 1);
+  w.messageAnswers = {MessageAnswer::Cancel};
+  QVA_OnCommand(kCmdExit);
+  ASSERT_EQ(w.messages.size(), 1u);
+  EXPECT_EQ(w.messages[0].caption, "QV: Your input may be lost!");
+  EXPECT_FALSE(w.destroyed);
+  haschanged = 0;
+  WorkStatus = &OutStatus;
+  QVA_OnCommand(kCmdDeleteLine);
+  EXPECT_EQ(haschanged, 0);
+}
+
 // Which commands ask before the input is lost, and what each answer does.
 TEST_F(FrameTest, SaveQuestionOfNewLoadAndExit) {
   struct Case {
