@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -567,6 +570,31 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_EQ(FindMenu("RMENU").items.at(0).text, "Running program ... Please WAIT!");
   EXPECT_EQ(FindMenu("WMENU").items.at(0).text, "Waiting... Signal to continue.");
   EXPECT_EQ(FindMenu("WMENU").items.at(0).id, 100);
+}
+
+// Within a menu no two items share a mnemonic, so Alt with a letter always
+// chooses one item (Alt+E F once stood for both Find text and the font sizes).
+TEST_F(FrameTest, MnemonicsAreUniqueInEachMenu) {
+  auto mnemonic = [](const std::string& text) {
+    std::size_t amp = text.find('&');
+    return amp != std::string::npos && amp + 1 < text.size()
+               ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])))
+               : '\0';
+  };
+  std::function<void(const std::vector<MenuItemTemplate>&, const std::string&)> check =
+      [&](const std::vector<MenuItemTemplate>& items, const std::string& where) {
+        std::map<char, std::string> seen;
+        for (const MenuItemTemplate& item : items) {
+          if (item.kind == MenuItemTemplate::Kind::Separator) continue;
+          char m = mnemonic(item.text);
+          if (m) {
+            auto [at, fresh] = seen.emplace(m, item.text);
+            EXPECT_TRUE(fresh) << where << ": " << item.text << " and " << at->second;
+          }
+          check(item.items, where + " > " + item.text);
+        }
+      };
+  for (const char* name : {"QVMENU", "RMENU", "WMENU"}) check(FindMenu(name).items, name);
 }
 
 TEST_F(FrameTest, AcceleratorTable) {
