@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 namespace {
 
 const char kLinkScheme[] = "topic";
+const QString kHelpTitle = QStringLiteral("Quorva Help");
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -60,7 +62,7 @@ bool HelpWindow::available() { return FindHelpTopic(kContentsTopic) != nullptr; 
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("HelpWindow");
-  setWindowTitle("Quorva Help");
+  setWindowTitle(kHelpTitle);
   setWindowIcon(QuorvaIcon());
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -76,6 +78,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(left, 1);
   layout->addWidget(m_text, 3);
   resize(780, 540);
+  // Escape and Ctrl+W close the help, as they close a document's window.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
   fillIndex(QString());
   connect(contents, &QPushButton::clicked, this, [this] { showContents(); });
   connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) { fillIndex(t); });
@@ -103,7 +110,9 @@ void HelpWindow::fillIndex(const QString& filter) {
 
 void HelpWindow::showTopic(const HelpTopic& topic) {
   m_topic = qs(topic.name);
-  setWindowTitle("Quorva Help - " + qs(topic.title));
+  // A title that names the help already (the contents) stands alone.
+  QString title = qs(topic.title);
+  setWindowTitle(title.startsWith(kHelpTitle) ? title : title + " - " + kHelpTitle);
   m_text->setHtml(HelpTopicHtml(topic));
 }
 

@@ -28,6 +28,9 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/resource_dialog.h"
 
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 std::vector<std::string> linesOf(const WStatus& b) {
@@ -362,6 +365,33 @@ TEST_F(WindowTest, HelpContentsAndKeyword) {
   QTest::keyClick(&window->client(), Qt::Key_F1, Qt::ControlModifier);
   EXPECT_EQ(window->helpWindow()->searchText(), "for");
   EXPECT_NE(window->helpWindow()->topicName(), "contents");
+}
+
+// The help window's title names the topic once; Escape and Ctrl+W close it.
+TEST_F(WindowTest, HelpWindowTitleAndClosingKeys) {
+  QVA_OnCommand(kCmdHelpContents);
+  HelpWindow* help = window->helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->windowTitle(), "Quorva Help: Contents");
+  EXPECT_EQ(help->windowTitle().count("Quorva Help"), 1);
+  help->showKeyword("for");
+  EXPECT_EQ(help->windowTitle(), "for: start a counted loop - Quorva Help");
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case kCases[] = {{"escape", Qt::Key_Escape, {}},
+                         {"ctrl+w", Qt::Key_W, Qt::ControlModifier}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QVA_OnCommand(kCmdHelpContents);
+    ASSERT_TRUE(help->isVisible());
+    QApplication::processEvents();
+    QTest::keyClick(help->focusWidget() ? help->focusWidget() : help, c.key, c.modifiers);
+    QApplication::processEvents();
+    EXPECT_FALSE(help->isVisible());
+  }
 }
 
 TEST_F(WindowTest, FontSizeChangesTheRows) {
