@@ -174,7 +174,9 @@ VarsDialog::VarsDialog(VariablesDialogs& ui, QWidget* parent) : QDialog(parent) 
   right->addWidget(cancel);
   right->addWidget(help);
   outer->addLayout(right);
-  connect(m_list, &QListWidget::currentItemChanged, this, [this] { showSelected(); });
+  // The fields follow the selection, not the current item: the list makes its
+  // first entry current when it takes the focus, without selecting it.
+  connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { showSelected(); });
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { showSelected(); });
   connect(copy, &QPushButton::clicked, this, [this, &ui] { VarsCopy(selectedText(m_list), ui); });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -183,9 +185,12 @@ VarsDialog::VarsDialog(VariablesDialogs& ui, QWidget* parent) : QDialog(parent) 
 }
 
 void VarsDialog::showSelected() {
-  const QListWidgetItem* item = m_list->currentItem();
-  if (!item) return;
-  if (auto s = VarsSelect(item->text().toStdString())) {
+  std::optional<std::string> name = selectedText(m_list);
+  if (!name) {
+    for (QLabel* field : {m_rows, m_columns, m_element}) field->setText(kVarsNoValue);
+    return;
+  }
+  if (auto s = VarsSelect(*name)) {
     m_rows->setText(qs(s->rows));
     m_columns->setText(qs(s->columns));
     m_element->setText(qs(s->element));

@@ -1,6 +1,7 @@
 // PROG, INS and VARS as widgets: contents, layout, and what their buttons do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -192,6 +193,25 @@ TEST(AssistantWidgets, VarsShowsTheSelectedVariable) {
   EXPECT_EQ(ui.clipboard, std::vector<std::string>{std::string(27, ' ') + "2\n"});
   d.findChild<QPushButton*>("998")->click();
   ASSERT_EQ(ui.information.size(), 1u);
+}
+
+// As it opens, the list takes the focus, which makes its first entry current
+// without selecting it: the fields stay "-" until the user selects a name.
+TEST(AssistantWidgets, VarsOpensWithNothingSelected) {
+  ResetEngine();
+  WidgetUi ui;
+  VarsDialog d(ui, nullptr);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  d.list()->setFocus();
+  QApplication::processEvents();
+  auto text = [&](const char* id) { return d.findChild<QLabel*>(id)->text().toStdString(); };
+  EXPECT_TRUE(d.list()->selectedItems().isEmpty());
+  EXPECT_EQ(text("102"), "-");
+  EXPECT_EQ(text("103"), "-");
+  EXPECT_EQ(text("104"), "-");
+  d.findChild<QPushButton*>("105")->click();
+  EXPECT_TRUE(ui.clipboard.empty());
 }
 
 TEST(AssistantWidgets, VarsCopyWithoutSelectionCopiesNothing) {
