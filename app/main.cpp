@@ -12,7 +12,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: quorva [--no-welcome] [PROGRAM.qvi]\n"
-    "       quorva --run PROGRAM.qvi [--output FILE.qvo] [--graphs DIR]\n"
+    "       quorva --run PROGRAM.qvi|- [--input FILE] [--output FILE.qvo] [--graphs DIR]\n"
+    "                    [--progress]\n"
     "       quorva --help | --version\n"
     "\n"
     "Quorva is a mathematical workbench: programs in its line-oriented language\n"
@@ -23,16 +24,29 @@ const char kUsage[] =
     "                      and its 6 seconds\n"
     "While a program runs in the window, Escape stops it.\n"
     "\n"
-    "  --run PROGRAM.qvi   run the program in batch mode and write its output to\n"
-    "                      standard output; readvalue answers come from standard\n"
-    "                      input, prompts and messages go to standard error\n"
+    "  --run PROGRAM.qvi   run the program in batch mode and write each output line\n"
+    "                      to standard output as soon as it is final; readvalue\n"
+    "                      answers come from standard input, prompts and messages\n"
+    "                      go to standard error, and an error report is also named\n"
+    "                      there as FILE:LINE:COLUMN: error N: MESSAGE\n"
+    "  --run -             read the program from standard input\n"
+    "  --input FILE        take the readvalue answers from FILE, one line each\n"
     "  --output FILE.qvo   also save the output as an output file (CR LF line ends)\n"
     "  --graphs DIR        write each graph drawn as DIR/graph-N.png\n"
+    "  --progress          show the line and the steps of a long run on standard\n"
+    "                      error, when it is a terminal\n"
     "  -h, --help          show this text\n"
     "  --version           show the version\n"
     "\n"
+    "Ctrl+C (SIGINT) or SIGTERM stops a batch run as Escape does in the window; a\n"
+    "second one ends it at once. A first line beginning with #! is a comment, so\n"
+    "a program file can be an executable script (#!/usr/bin/env -S quorva --run).\n"
+    "\n"
     "Exit status of --run: 0 when the program completed without error, 1 for any\n"
-    "other report, 2 for wrong arguments or a program file that cannot be read.\n"
+    "other report, 2 for wrong arguments or a program file that cannot be read,\n"
+    "3 when the program completed but a file it was to write (a graph picture,\n"
+    "the --output file) could not be written, 130 after SIGINT and 143 after\n"
+    "SIGTERM.\n"
     "The window needs a display; without one, quorva says so and exits with 2.\n";
 
 // True when a display (X11 or Wayland) or an explicit Qt platform is set.
@@ -87,6 +101,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--run") {
       if (!value(options.program)) return usageError("--run needs a program file");
       run = true;
+    } else if (arg == "--input") {
+      if (!value(options.inputFile)) return usageError("--input needs a file name");
+    } else if (arg == "--progress") {
+      options.progress = true;
     } else if (arg == "--output") {
       if (!value(options.outputFile)) return usageError("--output needs a file name");
     } else if (arg == "--graphs") {
@@ -106,8 +124,9 @@ int main(int argc, char** argv) {
     options.makePicture = makeModulePicture;
     return RunBatch(options, stdin, stdout, stderr);
   }
-  if (!options.outputFile.empty() || !options.graphDir.empty())
-    return usageError("--output and --graphs need --run");
+  if (!options.outputFile.empty() || !options.graphDir.empty() || !options.inputFile.empty() ||
+      options.progress)
+    return usageError("--input, --output, --graphs and --progress need --run");
   if (!displayAvailable()) {
     std::fprintf(stderr,
                  "quorva: no display is available for the window; use --run PROGRAM.qvi to run "

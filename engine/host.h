@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum class MessageIcon { Information, Warning, Error, Question };
 
@@ -87,6 +88,13 @@ class Host {
   virtual void showOutput() = 0;
   // A buffer was replaced or cleared: repaint (erasing the background when asked).
   virtual void bufferChanged(bool erase) = 0;
+  // A file the program was to write could not be written (`reason` says why,
+  // as the system gave it). The window has shown its message box already;
+  // batch mode names the file on standard error and ends with status 3.
+  virtual void writeFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
+  // During a run: a line of the output is final (the run only appends after
+  // it), in the order the lines were printed. Batch mode writes it out at once.
+  virtual void outputLineDone(std::string_view) {}
   // The canvas a graph draws on, prepared for a new graph: in the window the
   // menu bar shows the waiting menu, the scroll bars and the caret are hidden.
   // The canvas stays valid until graphWait or the next beginGraph. A graph

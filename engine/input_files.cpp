@@ -55,6 +55,13 @@ bool ReadProgramFile(const std::string& name, ProgramFile& file, std::string& re
   off_t size = 0;
   int fd = OpenRegularFile(name, size, reason);
   if (fd < 0) return false;
+  bool ok = ReadProgramFrom(fd, size, file, reason);
+  ::close(fd);
+  return ok;
+}
+
+bool ReadProgramFrom(int fd, off_t size, ProgramFile& file, std::string& reason) {
+  file = ProgramFile{};
   bool ok = false;
   if (static_cast<unsigned long long>(size) > kMaxProgramBytes) {
     reason = "longer than the limit of " + std::to_string(kMaxProgramBytes) + " bytes";
@@ -88,7 +95,6 @@ bool ReadProgramFile(const std::string& name, ProgramFile& file, std::string& re
       ok = false;
     }
   }
-  ::close(fd);
   if (ok && file.contents.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
     file.contents.erase(0, kByteOrderMark.size());
     file.byteOrderMark = true;
@@ -142,7 +148,9 @@ bool SaveInput(const std::string& name) {
     if (!file.write(line->text) || !file.write("\r\n")) break;
   }
   // Only a save that succeeded marks the input as unchanged.
-  if (!file.commit().ok()) {
+  ReplaceResult result = file.commit();
+  if (!result.ok()) {
+    host().writeFailed(name, result.reason);
     host().messageBox(name,
                       "File could not be saved!\n\nThe existing file may be read only or network "
                       "access rights have been restricted.",
@@ -187,6 +195,7 @@ bool isDeviceOrPipe(const std::string& name) {
 bool WriteOutput(const std::string& name, const char* lineEnd) {
   if (isDeviceOrPipe(name)) {
     if (writeInPlace(name, lineEnd)) return true;
+    host().writeFailed(name, std::strerror(errno));
     host().messageBox(name, "Unable to create or overwrite that file!\nInformation was not saved.",
                       MessageIcon::Information);
     return false;
@@ -195,7 +204,9 @@ bool WriteOutput(const std::string& name, const char* lineEnd) {
   std::string_view end(lineEnd);
   for (TextStruct* line = OutStatus.firstline; line; line = line->nextline)
     if (!file.write(line->text) || !file.write(end)) break;
-  if (!file.commit().ok()) {
+  ReplaceResult result = file.commit();
+  if (!result.ok()) {
+    host().writeFailed(name, result.reason);
     host().messageBox(name, "Unable to create or overwrite that file!\nInformation was not saved.",
                       MessageIcon::Information);
     return false;

@@ -1,6 +1,8 @@
 // Input (.qvi) and output (.qvo) files: plain text, one buffer line per line, CR LF on disk.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "engine/text_buffer.h"
@@ -20,6 +22,9 @@ struct ProgramFile {
 // lines. A leading UTF-8 byte-order mark is taken off. On failure `reason`
 // says why ("Is a directory", "more than the limit of 1000000 lines").
 bool ReadProgramFile(const std::string& name, ProgramFile& file, std::string& reason);
+// The same from an open descriptor (standard input), read to its end within
+// the same limits; size is the expected size, 0 when unknown. The descriptor stays open.
+bool ReadProgramFrom(int fd, off_t size, ProgramFile& file, std::string& reason);
 // Replaces the input buffer by the lines of a program file read from `name`,
 // which becomes the current input file name.
 void UseInput(const std::string& name, const ProgramFile& file);

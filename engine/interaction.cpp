@@ -73,12 +73,14 @@ void showoutput() {
   host().showOutput();
 }
 
+// A save that failed has shown its message and ends the run, so the lines
+// after it never tell of a save that did not happen.
 void saveinputas() {
   done = 1;
-  SaveInput(etext + 12);
+  if (!SaveInput(etext + 12)) RaiseError(kErrNotSaved);
 }
 
 void saveinput() {
   done = 1;
-  SaveInput(saveiname);
+  if (!SaveInput(saveiname)) RaiseError(kErrNotSaved);
 }

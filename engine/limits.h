@@ -20,6 +20,7 @@ inline constexpr unsigned kErrLineTooLong = 41;
 inline constexpr unsigned kErrClearInExpression = 42;  // clear inside call( in an expression
 inline constexpr unsigned kErrOutputTooLong = 43;      // the output reached kMaxOutputLines
 inline constexpr unsigned kErrOutOfMemory = 44;        // an allocation failed during the run
+inline constexpr unsigned kErrNotSaved = 47;           // saveinput or saveinputas could not write
 
 // Lines the output buffer may hold during one run; the line that would pass it
 // ends the run with error 43 (batch mode counts the lines it writes the same way).

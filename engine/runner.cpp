@@ -112,6 +112,9 @@ void RunGo() {
   }
   outputLinesBounded = false;
   currentRunNumber = 0;
+  // A stop asked for during the last line (a signal that cut a readvalue
+  // short) ends the run as a stop, whatever the line reported.
+  if (stopPolled && !dostop && host().stopRequested()) dostop = 1;
 
   if (dostop) {
     errnum = 11;
@@ -385,6 +388,13 @@ inline bool runKnownLine(TextStruct* line, LinePlan* known) {
 void DoOne() {
   TextStruct* line = etextstruct;
   if (runKnownLine(line, checkedPlan(line, RunGeneration()))) return;
+  // "#!" on the first line makes the program file an executable script
+  // (#!/usr/bin/env -S quorva --run): that line is a comment.
+  if (line == InStatus.firstline && line->text.compare(0, 2, "#!") == 0) {
+    execline = line->linenum;
+    done = 1;
+    return;
+  }
   // Lines are loaded whole, however long; running one has a limit.
   if (line->text.size() > kMaxLineLength) {
     execline = line->linenum;
@@ -406,6 +416,7 @@ void DoCall() {
   LinePlan* plan = checkedPlan(etextstruct, run);
   for (;;) {
     if (!runKnownLine(etextstruct, plan)) DoOne();
+    if (expressionCalls == 0) FinishOutputLine();
     if (countOrPoll) {
       // A spent budget ends the run as a stop request does.
       if (lineBudget && ++linesRun >= lineBudget) dostop = 1;

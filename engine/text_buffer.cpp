@@ -12,6 +12,13 @@ WStatus OutStatus;
 WStatus* WorkStatus = &InStatus;
 int keepoutput = 1;
 bool outputLinesBounded = false;
+const TextStruct* lastLineDone = nullptr;
+
+void OutputLineDone(const TextStruct* line) {
+  if (!outputLinesBounded) return;
+  lastLineDone = line;
+  host().outputLineDone(line->text);
+}
 
 namespace {
 
@@ -59,6 +66,9 @@ void AppLine(WStatus& b, std::string_view text) {
   }
   raiseMaxlen(b, text.size());
   TextStruct* cur = b.curline;
+  // The line printed last is final once another one begins.
+  if (outputLinesBounded && &b == &OutStatus && cur->prevline && cur->prevline != lastLineDone)
+    OutputLineDone(cur->prevline);
   auto* line = new TextStruct;
   line->text.assign(text);
   line->nextline = cur;
@@ -104,6 +114,7 @@ void MoreNum(WStatus& b, double value) {
 }
 
 void ClearWin(WStatus& b, int flag) {
+  if (&b == &OutStatus) lastLineDone = nullptr;
   freeLines(b);
   auto* line = new TextStruct;
   line->linenum = 1;

@@ -43,8 +43,19 @@ extern WStatus OutStatus;   // the results
 extern WStatus* WorkStatus; // whichever of the two is shown
 extern int keepoutput;      // 0 while output is discarded
 // True while a run is in progress: the output then holds at most
-// kMaxOutputLines lines, and a line past them raises error 43 instead.
+// kMaxOutputLines lines (a line past them raises error 43 instead), and each
+// output line is handed to the host once it is final (Host::outputLineDone).
 extern bool outputLinesBounded;
+
+// The output line last handed to the host as final (null: none yet).
+extern const TextStruct* lastLineDone;
+void OutputLineDone(const TextStruct* line);
+// The line printed last is final too once its statement has ended (unless
+// that statement is still evaluating, through call(, and may add to it).
+inline void FinishOutputLine() {
+  const TextStruct* last = OutStatus.curline ? OutStatus.curline->prevline : nullptr;
+  if (last && last != lastLineDone) OutputLineDone(last);
+}
 
 // Creates both buffers with one empty line each (idempotent).
 void InitBuffers();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/file_replace.h"
+#include "engine/host.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -174,13 +175,16 @@ void writelotus() {
   }
   FileReplacement file(fileText);
   if (!file.isOpen()) {
+    host().writeFailed(fileText, file.status().reason);
     raiseFileError(fileText);
     return;
   }
   lf = file.stream();
   writeWorksheet(v);
   lf = nullptr;
-  if (!file.commit().ok()) {
+  ReplaceResult result = file.commit();
+  if (!result.ok()) {
+    host().writeFailed(fileText, result.reason);
     raiseFileError(fileText);
     return;
   }

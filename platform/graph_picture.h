@@ -9,8 +9,9 @@
 
 class GraphPicture : public Canvas {
  public:
-  // Writes the picture drawn so far; false when the file cannot be written.
-  virtual bool savePng(const std::string& path) = 0;
+  // Writes the picture drawn so far; false when the file cannot be written,
+  // with `reason` saying why.
+  virtual bool savePng(const std::string& path, std::string& reason) = 0;
 };
 
 // Makes a white picture of width x height pixels with the default graph

@@ -19,7 +19,30 @@ BatchHost::BatchHost(std::FILE* in, std::FILE* err, GraphPictureMaker makePictur
 
 BatchHost::~BatchHost() = default;
 
+bool BatchHost::pollRun(const RunProgress& progress) {
+  // The display waits half a second, so short runs never show one.
+  if (m_progress && progress.seconds >= 0.5) {
+    std::string statement(progress.statement);
+    std::size_t end = statement.find(' ');
+    if (end != std::string::npos) statement.resize(end);
+    if (statement.size() > 20) statement.resize(20);
+    std::fprintf(m_err, "\r\033[Kquorva: line %u %s  %lu steps  %.1f s", progress.line,
+                 statement.c_str(), progress.steps, progress.seconds);
+    std::fflush(m_err);
+    m_progressShown = true;
+  }
+  return stopRequested();
+}
+
+void BatchHost::clearProgress() {
+  if (!m_progressShown) return;
+  std::fputs("\r\033[K", m_err);
+  std::fflush(m_err);
+  m_progressShown = false;
+}
+
 bool BatchHost::readValue(const std::string& prompt, std::string& answer) {
+  clearProgress();
   std::fprintf(m_err, "%s\n", prompt.c_str());
   std::fflush(m_err);
   answer.clear();
@@ -41,7 +64,23 @@ bool BatchHost::readValue(const std::string& prompt, std::string& answer) {
 }
 
 void BatchHost::messageBox(const std::string& caption, const std::string& text, MessageIcon) {
+  clearProgress();
   std::fprintf(m_err, "%s %s\n", caption.c_str(), text.c_str());
+  std::fflush(m_err);
+}
+
+void BatchHost::outputLineDone(std::string_view text) {
+  if (!m_out) return;
+  std::fwrite(text.data(), 1, text.size(), m_out);
+  std::fputc('\n', m_out);
+  std::fflush(m_out);
+  m_linesWritten++;
+}
+
+void BatchHost::writeFailed(const std::string& file, const std::string& reason) {
+  clearProgress();
+  m_writeFailures = true;
+  std::fprintf(m_err, "quorva: cannot write %s: %s\n", file.c_str(), reason.c_str());
   std::fflush(m_err);
 }
 
@@ -57,10 +96,13 @@ Canvas& BatchHost::beginGraph() {
 void BatchHost::graphWait() {
   m_graphCount++;
   if (m_graphDir.empty() || !m_picture) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(m_graphDir, ignored);
+  std::error_code made;
+  std::filesystem::create_directories(m_graphDir, made);
   std::string path = m_graphDir + "/graph-" + std::to_string(m_graphCount) + ".png";
-  if (!m_picture->savePng(path))
+  std::string reason;
+  if (!m_picture->savePng(path, reason)) {
     messageBox(path, "Unable to create or overwrite that file!\nGraph was not saved.",
                MessageIcon::Information);
+    writeFailed(path, made ? made.message() : reason);
+  }
 }

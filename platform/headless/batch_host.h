@@ -2,9 +2,11 @@
 // prompts and messages, graphs go to an off-screen canvas.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/host.h"
 #include "platform/graph_picture.h"
@@ -20,6 +22,15 @@ class BatchHost final : public Host {
   void setGraphDirectory(const std::string& dir) { m_graphDir = dir; }
   // Graphs drawn so far (each ended with graphWait).
   int graphCount() const { return m_graphCount; }
+  // Output lines are written here as soon as they are final, each flushed.
+  void setOutput(std::FILE* out) { m_out = out; }
+  // Lines written to the output so far.
+  std::size_t linesWritten() const { return m_linesWritten; }
+  // Some file (a picture, a saved program, a worksheet) could not be written.
+  bool writeFailures() const { return m_writeFailures; }
+  // A stop is asked for while this returns a value other than 0 (the signal
+  // that asked for it): set by batch mode's signal handler.
+  void setStopFlag(const volatile std::sig_atomic_t* flag) { m_stopFlag = flag; }
 
   bool readValue(const std::string& prompt, std::string& answer) override;
   bool pauseProgram() override { return true; }
@@ -27,12 +38,28 @@ class BatchHost final : public Host {
   void beep() override {}
   void showOutput() override {}
   void bufferChanged(bool) override {}
+  void outputLineDone(std::string_view text) override;
+  void writeFailed(const std::string& file, const std::string& reason) override;
   Canvas& beginGraph() override;
   void graphWait() override;
+  bool stopRequested() override { return m_stopFlag && *m_stopFlag != 0; }
+  bool pollRun(const RunProgress& progress) override;
+  bool canRequestStop() const override { return m_stopFlag != nullptr || m_progress; }
+  // Shows a one-line progress display on standard error (a terminal) while a
+  // program runs; it is cleared before anything else is written there.
+  void setProgress(bool on) { m_progress = on; }
+  // Clears the progress display, if one is shown.
+  void clearProgress();
 
  private:
   std::FILE* m_in;
   std::FILE* m_err;
+  std::FILE* m_out = nullptr;
+  std::size_t m_linesWritten = 0;
+  bool m_writeFailures = false;
+  const volatile std::sig_atomic_t* m_stopFlag = nullptr;
+  bool m_progress = false;
+  bool m_progressShown = false;
   std::string m_graphDir;
   int m_graphCount = 0;
   GraphPictureMaker m_makePicture;

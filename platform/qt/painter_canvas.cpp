@@ -86,13 +86,18 @@ const QImage& PainterCanvas::image() {
 // The picture is encoded in memory and written whole through a fresh file
 // beside the target, so a full disk or a killed write never leaves a cut-off
 // picture, and every failure is reported.
-bool PainterCanvas::savePng(const std::string& path) {
+bool PainterCanvas::savePng(const std::string& path, std::string& reason) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) return false;
+  if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) {
+    reason = "the picture could not be encoded";
+    return false;
+  }
   buffer.close();
-  return ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-      .ok();
+  ReplaceResult result =
+      ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  reason = result.reason;
+  return result.ok();
 }
 
 QPainter& PainterCanvas::painter() {

@@ -32,7 +32,7 @@ class PainterCanvas final : public GraphPicture {
 
   // Ends any painting in progress and returns the picture.
   const QImage& image();
-  bool savePng(const std::string& path) override;
+  bool savePng(const std::string& path, std::string& reason) override;
 
   int clientWidth() const override { return m_image.width(); }
   int clientHeight() const override { return m_image.height(); }

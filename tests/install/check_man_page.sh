@@ -38,8 +38,8 @@ version=$("$bin" --version | sed -n 's/^quorva //p')
 grep -q "^\.TH QUORVA 1 \"[0-9-]*\" \"Quorva $version\"" "$work/quorva.1" ||
   fail "the page is not of version $version"
 
-# Exit statuses: the three that --help names, each with its own entry.
-for status in 0 1 2; do
+# Exit statuses: those that --help names, each with its own entry.
+for status in 0 1 2 3 130 143; do
   grep -q "\b$status\b" "$work/help.txt" || fail "--help does not name exit status $status"
   sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/page.txt" | grep -q "^ *$status  " ||
     fail "the page does not describe exit status $status"

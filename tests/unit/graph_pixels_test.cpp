@@ -336,7 +336,10 @@ TEST(BatchGraphs, AnUnwritablePictureIsReportedAsAMessage) {
   fs::remove(blocker);
   EXPECT_EQ(std::string(text, n), blocker.string() +
                                       "/graph-1.png Unable to create or overwrite that file!\n"
-                                      "Graph was not saved.\n");
+                                      "Graph was not saved.\n"
+                                      "quorva: cannot write " + blocker.string() +
+                                      "/graph-1.png: Not a directory\n");
+  EXPECT_TRUE(batch.writeFailures());
 }
 
 TEST(PainterCanvas, FiguresIncludeBothEnds) {

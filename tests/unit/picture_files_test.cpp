@@ -50,7 +50,10 @@ TEST(PictureFiles, APictureThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   std::size_t n = std::fread(text, 1, sizeof text - 1, err);
   EXPECT_EQ(std::string(text, n), (dir / "graph-1.png").string() +
                                       " Unable to create or overwrite that file!\n"
-                                      "Graph was not saved.\n");
+                                      "Graph was not saved.\n"
+                                      "quorva: cannot write " + (dir / "graph-1.png").string() +
+                                      ": cannot write the new file: File too large\n");
+  EXPECT_TRUE(batch.writeFailures());
   EXPECT_EQ(readFile(dir / "graph-1.png"), "the old picture");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   std::fclose(err);

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/host.h"
+#include "engine/limits.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -114,8 +115,9 @@ TEST_F(Runner, VariablesOutliveRuns) {
 }
 
 TEST_F(Runner, SaveinputWithoutNameShowsTheMessage) {
-  RunProgram("saveinput\n");
-  EXPECT_EQ(errnum, 7u);  // file problems never stop the run
+  RunProgram("saveinput\n;The program was saved.\n");
+  EXPECT_EQ(errnum, kErrNotSaved);  // the line after it is not reached
+  EXPECT_EQ(OutStatus.firstline->text, "Program ended with the following message:");
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0],
             "No file name!|File could not be saved!\n\nUse (File, Save input as) to providea name "
