@@ -31,6 +31,9 @@ class FrameAssistantDialogs final : public AssistantDialogs, public VariablesDia
     if (MainWindow)
       MainWindow->messageBox(caption, text, MessageIcon::Information, MessageButtons::Ok);
   }
+  void linesInserted() override {
+    if (MainWindow) MainWindow->invalidate(false);
+  }
   bool setClipboardText(const std::string& text) override {
     return MainWindow && MainWindow->setClipboardText(text);
   }

@@ -75,6 +75,7 @@ void entryLoop(EntryDialog which, AssistantDialogs& ui) {
     if (!dtext.empty()) {
       AppLine(InStatus, ":");
       Moreto(InStatus, dtext);
+      ui.linesInserted();
     }
   } while (!dtext.empty() && ++lines < kMaxEntryLoopLines);
 }
@@ -175,6 +176,7 @@ void InsOk(const std::vector<std::string>& fields, AssistantDialogs& ui) {
     else if (c == 'P') processLine(line, fields);
     else if (c == ':') entryLoop(entryDialogOf(line), ui);
   }
+  ui.linesInserted();
 }
 
 DialogRect DialogUnitsToPixels(const DialogRect& u, int baseX, int baseY) {

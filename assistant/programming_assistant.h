@@ -65,6 +65,9 @@ class AssistantDialogs {
   virtual void showHelpKeyword(const std::string& keyword) = 0;
   // A message box with an information icon.
   virtual void showInformation(const std::string& caption, const std::string& text) = 0;
+  // Lines went into the input buffer: the window shows them now, while the
+  // dialogs stay open.
+  virtual void linesInserted() {}
 };
 
 // The order of a sorted list box: letters compared without regard to case.

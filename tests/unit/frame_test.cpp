@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assistant_entry.h"
 #include "app/editor.h"
 #include "app/file_commands.h"
 #include "app/find_text.h"
@@ -20,6 +21,7 @@
 #include "app/frame_host.h"
 #include "app/key_help.h"
 #include "app/resource_tables.h"
+#include "assistant/programming_assistant.h"
 #include "engine/host.h"
 #include "engine/input_files.h"
 #include "engine/run_state.h"
@@ -544,6 +546,42 @@ TEST_F(FrameTest, ClearOutputRefillsNothingAndNewRefillsTheTemplate) {
   QVA_OnCommand(kCmdNew);
   EXPECT_EQ(saveiname, "");
   EXPECT_EQ(InStatus.ncurline, 4u);
+}
+
+// The assistant's dialogs as a script: the list chooses two instructions one
+// after the other and records how often the window was asked to repaint.
+class ScriptedAssistantWindow final : public AssistantWindowDialogs {
+ public:
+  explicit ScriptedAssistantWindow(FakeWindow& window) : m_window(window) {}
+  std::vector<int> invalidationsAfterEach;
+  void runInstructionList(AssistantDialogs& ui) override {
+    for (const char* caption : {"Beep!", "Stop the program at this point."}) {
+      ProgDoubleClick(caption, ui);
+      invalidationsAfterEach.push_back(m_window.invalidations);
+    }
+  }
+  void runOperandDialog(AssistantDialogs& ui) override {
+    InsInit();
+    InsOk({}, ui);
+  }
+  void runVariablesDialog(VariablesDialogs&) override {}
+
+ private:
+  FakeWindow& m_window;
+};
+
+// Lines the assistant inserts show at once, while its list stays open.
+TEST_F(FrameTest, AssistantInsertionsShowWhileTheListIsOpen) {
+  ScriptedAssistantWindow assistant(w);
+  AssistantWindow = &assistant;
+  setProgram("x=1\n");
+  int before = w.invalidations;
+  QVA_OnCommand(kCmdProgram);
+  AssistantWindow = nullptr;
+  EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"x=1", "beep", "stop", ""}));
+  ASSERT_EQ(assistant.invalidationsAfterEach.size(), 2u);
+  EXPECT_GT(assistant.invalidationsAfterEach[0], before);
+  EXPECT_GT(assistant.invalidationsAfterEach[1], assistant.invalidationsAfterEach[0]);
 }
 
 TEST_F(FrameTest, ReadSSLoadsAtMost99Characters) {
