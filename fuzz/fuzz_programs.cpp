@@ -161,6 +161,13 @@ Outcome run(const Input& in, bool fast) {
   checkVariables();
   Outcome out;
   for (TextStruct* l = OutStatus.firstline; l; l = l->nextline) out.output.push_back(l->text);
+  if (in.path == Path::Both) {
+    // The sign of a NaN is not compared: for + and * of two NaNs the fast path
+    // may give the other operand's (acos(4)+0/0 prints nan on one path, -nan on
+    // the other).
+    for (std::string& l : out.output)
+      for (std::size_t p = l.find("-nan"); p != std::string::npos; p = l.find("-nan", p)) l[p] = ' ';
+  }
   out.num = errnum;
   out.line = errline;
   out.pos = errpos;
