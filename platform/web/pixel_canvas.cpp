@@ -2,6 +2,7 @@
 #include "platform/web/pixel_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/web/web_imports.h"
@@ -107,39 +108,102 @@ void PixelCanvas::moveTo(int x, int y) {
   m_dashStep = 0;
 }
 
-// Bresenham's line, both end pixels included. Only the part that can show
-// on the picture is stepped through.
+// A segment as the batch pictures' painter draws a 1 pixel pen without
+// antialiasing: the segment is lengthened by half a pixel at both ends
+// (square caps), and along its longer axis each pixel row (or column) whose
+// middle it passes gets one pixel, where the segment crosses the row's
+// middle when it climbs across the row and the row's start otherwise.
+// The arithmetic is fixed point, 1/64 pixel for the ends and 1/65536 for the
+// stepping, so the pixels are the picture's, not merely near them.
 void PixelCanvas::lineTo(int x, int y) {
   const long long x1 = limit(x), y1 = limit(y);
-  long long x0 = m_x, y0 = m_y;
+  const long long x0 = m_x, y0 = m_y;
   m_x = x1;
   m_y = y1;
   if (m_penStyle == PenStyle::Null) return;
-  const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
-  const long long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  const long long margin = m_penWidth;
-  long long err = dx + dy;
-  for (;;) {
-    const bool outside = (x0 < -margin && sx < 0) || (x0 > m_width + margin && sx > 0) ||
-                         (y0 < -margin && sy < 0) || (y0 > m_height + margin && sy > 0);
-    if (outside) break;  // moving away from the picture: nothing more can show
-    if (patternOn(m_penStyle, m_dashStep)) penDot(x0, y0);
-    m_dashStep++;
-    if (x0 == x1 && y0 == y1) break;
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+  if (x0 == x1 && y0 == y1) {
+    stepPixel(x0, y0);
+    return;
   }
+  double ax = static_cast<double>(x0), ay = static_cast<double>(y0);
+  double bx = static_cast<double>(x1), by = static_cast<double>(y1);
+  if (!clipToPicture(ax, ay, bx, by)) return;
+  long long fx0 = static_cast<long long>(ax * 64), fy0 = static_cast<long long>(ay * 64);
+  long long fx1 = static_cast<long long>(bx * 64), fy1 = static_cast<long long>(by * 64);
+  const bool steep = std::llabs(fx1 - fx0) < std::llabs(fy1 - fy0);
+  // Along the longer axis u, across it v.
+  long long u0 = steep ? fy0 : fx0, v0 = steep ? fx0 : fy0;
+  long long u1 = steep ? fy1 : fx1, v1 = steep ? fx1 : fy1;
+  if (u0 == u1) return;
+  if (u0 > u1) {
+    std::swap(u0, u1);
+    std::swap(v0, v1);
+  }
+  const long long increment = ((v1 - v0) * 65536) / (u1 - u0);
+  long long v = v0 * 1024;
+  u0 -= 32;
+  v -= increment >> 1;
+  u1 += 32;
+  const long long first = (u0 + 32) >> 6, end = (u1 + 32) >> 6;
+  if (first == end) return;
+  // The first sample: the pixel's middle when the cross axis grows, its start otherwise.
+  v += (((first << 6) + (increment > 0 ? 32 : 0) - u0) * increment) >> 6;
+  for (long long u = first; u < end; u++, v += increment) {
+    if (steep)
+      stepPixel(v >> 16, u);
+    else
+      stepPixel(u, v >> 16);
+  }
+}
+
+// The part of a segment within a pixel of the picture, clipped as the
+// painter clips; false when none of it is.
+bool PixelCanvas::clipToPicture(double& x1, double& y1, double& x2, double& y2) const {
+  const double xmin = -1, xmax = m_width + 1, ymin = -1, ymax = m_height + 1;
+  if (x1 < xmin) {
+    if (x2 <= xmin) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+    x1 = xmin;
+  } else if (x1 > xmax) {
+    if (x2 >= xmax) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+    x1 = xmax;
+  }
+  if (x2 < xmin) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+    x2 = xmin;
+  } else if (x2 > xmax) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+    x2 = xmax;
+  }
+  if (y1 < ymin) {
+    if (y2 <= ymin) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+    y1 = ymin;
+  } else if (y1 > ymax) {
+    if (y2 >= ymax) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+    y1 = ymax;
+  }
+  if (y2 < ymin) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+    y2 = ymin;
+  } else if (y2 > ymax) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+    y2 = ymax;
+  }
+  return true;
+}
+
+// One pixel of the pen along a path, in its dash pattern.
+void PixelCanvas::stepPixel(long long x, long long y) {
+  if (patternOn(m_penStyle, m_dashStep)) penDot(x, y);
+  m_dashStep++;
 }
 
 void PixelCanvas::rectangle(int left, int top, int right, int bottom) {
   long long l = limit(left), t = limit(top), r = limit(right), b = limit(bottom);
+  if (l == r && t == b) return;  // an empty rectangle shows nothing
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   if (!m_hollow)
@@ -155,31 +219,57 @@ void PixelCanvas::rectangle(int left, int top, int right, int bottom) {
   m_y = savedY;
 }
 
-// The ellipse inscribed in the square of pixels: for each row, the pixels
-// whose centres lie within the ellipse through the outer pixel centres.
+// The ellipse inscribed in the square of pixels. With an odd number of
+// pixels across and down (the markers' 9 x 9) the outline is the one of the
+// batch pictures, around the middle pixel; otherwise
+// each row gets the pixels whose middles lie within the ellipse through the
+// outer pixels' middles, outlined at its ends. The inside is filled with the brush.
 void PixelCanvas::ellipse(int left, int top, int right, int bottom) {
   long long l = limit(left), t = limit(top), r = limit(right), b = limit(bottom);
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
-  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
-  const double a = std::max((r - l) / 2.0, 0.5), c = std::max((b - t) / 2.0, 0.5);
   if (b - t > 4 * (m_height + 2) || r - l > 4 * (m_width + 2)) return;  // far too large to show
-  // Row spans: from, to for every row t..b.
-  std::vector<long long> from, to;
-  for (long long yy = t; yy <= b; yy++) {
-    double v = (yy - cy) / c;
-    double w = 1 - v * v;
-    double half = w > 0 ? a * std::sqrt(w) : 0;
-    long long f = static_cast<long long>(std::ceil(cx - half - 0.5));
-    long long g = static_cast<long long>(std::floor(cx + half + 0.5));
-    if (g < f) f = g = static_cast<long long>(std::lround(cx));
-    from.push_back(f);
-    to.push_back(g);
+  const std::size_t rows = static_cast<std::size_t>(b - t + 1);
+  // For each row the outline's leftmost and rightmost pixel.
+  std::vector<long long> from(rows, r + 1), to(rows, l - 1);
+  auto mark = [&](long long x, long long y) {
+    const std::size_t i = static_cast<std::size_t>(y - t);
+    from[i] = std::min(from[i], x);
+    to[i] = std::max(to[i], x);
+  };
+  if ((r - l) % 2 == 0 && (b - t) % 2 == 0) {
+    const long long cx = (l + r) / 2, cy = (t + b) / 2, a = (r - l) / 2, c = (b - t) / 2;
+    auto four = [&](long long x, long long y) {
+      mark(cx + x, cy + y);
+      mark(cx - x, cy + y);
+      mark(cx + x, cy - y);
+      mark(cx - x, cy - y);
+    };
+    // Where the outline is flatter than 45 degrees each column gets the pixel
+    // nearest to it, elsewhere each row.
+    const double aa = static_cast<double>(a * a), cc = static_cast<double>(c * c);
+    const double diagonal = std::sqrt(aa + cc);
+    for (long long x = 0; x <= a && static_cast<double>(x) <= aa / diagonal; x++)
+      four(x, std::llround(static_cast<double>(c) * std::sqrt(std::max(0.0, 1 - static_cast<double>(x * x) / aa))));
+    for (long long y = 0; y <= c && static_cast<double>(y) <= cc / diagonal; y++)
+      four(std::llround(static_cast<double>(a) * std::sqrt(std::max(0.0, 1 - static_cast<double>(y * y) / cc))), y);
+  } else {
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    const double a = std::max((r - l) / 2.0, 0.5), c = std::max((b - t) / 2.0, 0.5);
+    for (long long yy = t; yy <= b; yy++) {
+      const double v = (yy - cy) / c, w = 1 - v * v;
+      const double half = w > 0 ? a * std::sqrt(w) : 0;
+      long long f = static_cast<long long>(std::ceil(cx - half - 0.5));
+      long long g = static_cast<long long>(std::floor(cx + half + 0.5));
+      if (g < f) f = g = static_cast<long long>(std::lround(cx));
+      mark(f, yy);
+      mark(g, yy);
+    }
   }
-  const std::size_t rows = from.size();
   for (std::size_t i = 0; i < rows; i++) {
     const long long yy = t + static_cast<long long>(i);
-    // The outline on this row: up to where the rows above and below begin.
+    if (from[i] > to[i]) continue;
+    // The outline on this row runs up to where the rows above and below begin.
     const long long aboveFrom = i > 0 ? from[i - 1] : to[i] + 1;
     const long long belowFrom = i + 1 < rows ? from[i + 1] : to[i] + 1;
     const long long innerFrom = std::max(from[i] + 1, std::min(aboveFrom, belowFrom));
@@ -191,7 +281,7 @@ void PixelCanvas::ellipse(int left, int top, int right, int bottom) {
         for (long long xx = from[i]; xx <= to[i]; xx++) penDot(xx, yy);
       continue;
     }
-    if (!m_hollow && innerFrom <= innerTo) fillSpan(innerFrom, innerTo, yy, m_brush);
+    if (!m_hollow && from[i] + 1 <= to[i] - 1) fillSpan(from[i] + 1, to[i] - 1, yy, m_brush);
     if (m_penStyle == PenStyle::Null) continue;
     for (long long xx = from[i]; xx < innerFrom; xx++) penDot(xx, yy);
     for (long long xx = std::max(innerTo + 1, innerFrom); xx <= to[i]; xx++) penDot(xx, yy);

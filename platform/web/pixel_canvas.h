@@ -53,6 +53,8 @@ class PixelCanvas final : public Canvas {
   // A pen dot at (x, y): one pixel, or a square of the pen's width.
   void penDot(long long x, long long y);
   void fillSpan(long long left, long long right, long long y, Rgb colour);
+  void stepPixel(long long x, long long y);
+  bool clipToPicture(double& x1, double& y1, double& x2, double& y2) const;
 
   int m_width = 0, m_height = 0;
   std::vector<std::uint8_t> m_pixels;

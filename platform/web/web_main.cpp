@@ -3,6 +3,7 @@
 // Every text goes in as bytes with a length; texts coming back are left in
 // one result buffer (quorva_result, quorva_result_size) until the next call.
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstring>
@@ -77,7 +78,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorva_result() { return result.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t quorva_result_size() { return result.size(); }
 
 // The engine as the window starts it, with the page's host and window.
+// Files are made as under a usual login (umask 022): emscripten starts with
+// 0777, under which a file the program writes could not be read again.
 EMSCRIPTEN_KEEPALIVE void quorva_reset() {
+  ::umask(022);
   SetHost(&TheWebHost());
   MainWindow = &frame;
   ResetEngineState();
