@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/qt/modal_focus.h"
+
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -44,14 +46,17 @@ class QtAssistantDialogs final : public AssistantWindowDialogs {
     return modal ? modal : fallback;
   }
   void runInstructionList(AssistantDialogs& ui) override {
+    ModalFocus focus(owner);
     ProgDialog d(ui, parentFor(owner));
     d.exec();
   }
   void runOperandDialog(AssistantDialogs& ui) override {
+    ModalFocus focus(owner);
     InsDialog d(ui, parentFor(owner));
     d.exec();
   }
   void runVariablesDialog(VariablesDialogs& ui) override {
+    ModalFocus focus(owner);
     VarsDialog d(ui, parentFor(owner));
     d.exec();
   }

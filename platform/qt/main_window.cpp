@@ -17,6 +17,7 @@
 #include "platform/qt/client_area.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/image_surface.h"
+#include "platform/qt/modal_focus.h"
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/resource_dialog.h"
 
@@ -93,6 +94,7 @@ QuorvaWindow::QuorvaWindow() {
   setWindowIcon(QuorvaIcon());
   m_client = new ClientArea(this);
   setCentralWidget(m_client);
+  setFocusProxy(m_client);
   collectChecked(FindMenu("QVMENU").items, m_checked);
   m_clock.start();
   m_wake.setSingleShot(true);
@@ -152,6 +154,7 @@ void QuorvaWindow::setWaitCursor(bool wait) {
 void QuorvaWindow::setEditorFont(int pixelHeight) { m_client->setEditorFont(EditorFont(pixelHeight)); }
 
 int QuorvaWindow::dialogBox(const std::string& name, DialogFields& fields) {
+  ModalFocus focus(m_client);
   ResourceDialog dialog(FindDialog(name), fields, this);
   // A modal dialog shows the normal cursor even during a run.
   bool wait = m_waitCursor;
@@ -181,6 +184,7 @@ void QuorvaWindow::showWelcome(bool show) {
 
 MessageAnswer QuorvaWindow::messageBox(const std::string& caption, const std::string& text,
                                        MessageIcon icon, MessageButtons buttons) {
+  ModalFocus focus(m_client);
   QMessageBox box(this);
   box.setWindowTitle(qs(caption));
   box.setText(qs(text));
@@ -212,6 +216,7 @@ MessageAnswer QuorvaWindow::messageBox(const std::string& caption, const std::st
 
 bool QuorvaWindow::fileDialog(FileDialogKind kind, const std::string& filterText,
                               const std::string& pattern, std::string& path) {
+  ModalFocus focus(m_client);
   QFileDialog dialog(this);
   dialog.setObjectName(kind == FileDialogKind::Open ? "OpenFileDialog" : "SaveFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -252,6 +253,65 @@ TEST_F(WindowTest, DeleteThenSaveWritesNoControlCharacter) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll().toStdString(), "b\r\n");
   saveiname.clear();
+}
+
+// Answers the modal dialogs as they open, each by its name, until `done`.
+class DialogScript {
+ public:
+  using Step = std::function<void(QWidget*)>;
+  void on(const QString& name, Step step) { m_steps.append({name, std::move(step)}); }
+  void start() {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || m_steps.isEmpty() || modal->objectName() != m_steps.first().first) return;
+      // The step may open a nested modal dialog: it runs outside this
+      // handler, so the timer goes on answering inside that dialog.
+      Step step = m_steps.takeFirst().second;
+      QTimer::singleShot(0, modal, [step, modal] { step(modal); });
+    });
+    m_timer.start();
+  }
+  bool finished() const { return m_steps.isEmpty(); }
+
+ private:
+  QList<QPair<QString, Step>> m_steps;
+  QTimer m_timer;
+};
+
+// After a template is inserted (here one whose matrix rows are entered in a
+// third dialog), the keyboard goes to the editor again.
+TEST_F(WindowTest, FocusReturnsToTheEditorAfterTheAssistant) {
+  loadProgram("stop\n");
+  DialogScript script;
+  script.on("PROG", [](QWidget* d) {
+    auto* list = d->findChild<QListWidget*>("101");
+    auto found = list->findItems("Matrix: Define one and provide its elements.", Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    emit list->itemDoubleClicked(found.first());
+  });
+  script.on("INS", [](QWidget* d) {
+    d->findChild<QLineEdit*>("201")->setText("m");
+    d->findChild<QLineEdit*>("202")->setText("1");
+    d->findChild<QLineEdit*>("203")->setText("2");
+    pressButton(d, 1);
+  });
+  script.on("COLM", [](QWidget* d) {
+    d->findChild<QLineEdit*>("101")->setText("1;2");
+    pressButton(d, 1);
+  });
+  script.on("COLM", [](QWidget* d) { pressButton(d, 1); });
+  script.on("PROG", [](QWidget* d) { pressButton(d, 2); });
+  script.start();
+  QVA_OnCommand(kCmdProgram);
+  QApplication::processEvents();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(linesOf(InStatus),
+            (std::vector<std::string>{"defmat m", ":rows 1", ":cols 2", ":1;2", "stop", ""}));
+  EXPECT_EQ(QApplication::focusWidget(), &window->client());
+  EXPECT_EQ(QApplication::activeWindow(), window.get());
+  type("x");
+  EXPECT_EQ(InStatus.curline->text, "xstop");
 }
 
 TEST_F(WindowTest, ClickPlacesTheCaret) {
