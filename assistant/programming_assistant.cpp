@@ -136,7 +136,7 @@ InsLayout InsInit() {
     if (static_cast<int>(layout.statics.size()) == kMaxDialogLines) continue;
     bool prompt = c != 'S';
     if (prompt && static_cast<int>(layout.fields.size()) == kMaxPrompts) continue;
-    layout.statics.push_back({{kStaticX, y, kStaticWidth, kStaticHeight}, text(line)});
+    layout.statics.push_back({{kStaticX, y, kStaticWidth, kStaticHeight}, text(line), prompt});
     y += kStaticHeight;
     if (prompt) {
       y += 1;

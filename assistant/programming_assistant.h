@@ -40,6 +40,7 @@ struct DialogRect {
 struct InsStatic {
   DialogRect place;
   std::string text;
+  bool prompt = false;  // an entry field follows the text
 };
 
 // The operand dialog as laid out for one template: statics take ids 101, 102, ...

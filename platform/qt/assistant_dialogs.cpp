@@ -25,11 +25,6 @@ QPushButton* button(QWidget* parent, const char* text, int id) {
   return b;
 }
 
-QRect pixels(const DialogRect& units, int baseX, int baseY) {
-  DialogRect p = DialogUnitsToPixels(units, baseX, baseY);
-  return QRect(p.x, p.y, p.width, p.height);
-}
-
 std::optional<std::string> selectedText(const QListWidget* list) {
   const QListWidgetItem* item = list->currentItem();
   if (!item || !item->isSelected()) return std::nullopt;
@@ -98,35 +93,44 @@ InsDialog::InsDialog(AssistantDialogs& ui, QWidget* parent)
     : QDialog(parent), m_layout(InsInit()) {
   setObjectName("INS");
   setWindowTitle(kInsCaption);
-  QFontMetrics metrics(font());
-  m_baseX = metrics.averageCharWidth();
-  m_baseY = metrics.height();
+  // The template's lines in order, each prompt with its field below it; Qt's
+  // layout sizes the dialog so that every text shows whole at any font.
+  auto* column = new QVBoxLayout(this);
+  column->setSpacing(2);
   int id = kFirstStaticId;
+  int fieldId = kFirstFieldId;
   for (const InsStatic& s : m_layout.statics) {
     auto* label = new QLabel(qs(s.text), this);
     label->setObjectName(QString::number(id++));
-    label->setGeometry(pixels(s.place, m_baseX, m_baseY));
-  }
-  id = kFirstFieldId;
-  for (const DialogRect& f : m_layout.fields) {
+    label->setTextFormat(Qt::PlainText);
+    column->addWidget(label);
+    if (!s.prompt) continue;
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(id++));
+    edit->setObjectName(QString::number(fieldId++));
     edit->setMaxLength(kMaxFieldTextLength);
-    edit->setGeometry(pixels(f, m_baseX, m_baseY));
+    edit->setAccessibleName(label->text());
+    label->setBuddy(edit);
+    column->addWidget(edit);
+    column->addSpacing(4);
     m_fields.push_back(edit);
   }
   QPushButton* ok = button(this, "OK", 1);
   QPushButton* cancel = button(this, "Cancel", 2);
   QPushButton* help = button(this, "Help", kHelpButtonId);
   ok->setDefault(true);
-  ok->setGeometry(pixels(m_layout.ok, m_baseX, m_baseY));
-  cancel->setGeometry(pixels(m_layout.cancel, m_baseX, m_baseY));
-  help->setGeometry(pixels(m_layout.help, m_baseX, m_baseY));
-  DialogRect size = DialogUnitsToPixels({0, 0, m_layout.width, m_layout.height}, m_baseX, m_baseY);
-  setFixedSize(size.width, size.height);
+  auto* row = new QHBoxLayout;
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  row->addWidget(help);
+  row->addStretch();
+  column->addSpacing(6);
+  column->addLayout(row);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  // Centred on the desktop, never above its top edge.
+  QSize size = sizeHint();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect desk = screen->availableGeometry();
-    ScreenPoint at = CentreOnDesktop(size.width, size.height, desk.width(), desk.height());
+    ScreenPoint at = CentreOnDesktop(size.width(), size.height(), desk.width(), desk.height());
     move(desk.left() + at.x, desk.top() + at.y);
   }
   if (!m_fields.empty()) m_fields.front()->setFocus();

@@ -26,21 +26,19 @@ class ProgDialog final : public QDialog {
   QListWidget* m_list;
 };
 
-// INS: laid out at construction from the template of instr.
+// INS: laid out at construction from the template of instr, the template's
+// lines in their order.
 class InsDialog final : public QDialog {
  public:
   InsDialog(AssistantDialogs& ui, QWidget* parent);
-  // The layout the dialog was built from, dialog units and the pixel base.
+  // The template's lines the dialog was built from.
   const InsLayout& layout() const { return m_layout; }
-  int baseX() const { return m_baseX; }
-  int baseY() const { return m_baseY; }
 
  private:
   std::vector<std::string> fieldTexts() const;
 
   InsLayout m_layout;
   std::vector<QLineEdit*> m_fields;
-  int m_baseX, m_baseY;
 };
 
 // VARS: the active variables, the selected one's size and first element.

@@ -118,26 +118,63 @@ TEST(AssistantWidgets, ProgHelpShowsTheMessage) {
   EXPECT_EQ(ui.information[0].rfind("Help|Use this dialog box", 0), 0u);
 }
 
-TEST(AssistantWidgets, InsIsPlacedByItsLayout) {
+// INS is laid out by Qt layouts in the order of the template: each prompt's
+// text above its field, the buttons below the last line.
+TEST(AssistantWidgets, InsFollowsTheTemplateOrder) {
   instr = "Assign a value to a variable.";
   WidgetUi ui;
   InsDialog d(ui, nullptr);
+  d.show();
+  QApplication::processEvents();
   EXPECT_EQ(d.windowTitle(), "Adding Instruction");
-  const int bx = d.baseX(), by = d.baseY();
-  ASSERT_GT(bx, 0);
   auto* first = d.findChild<QLabel*>("101");
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->geometry(), QRect(5 * bx / 4, by / 8, 188 * bx / 4, 8 * by / 8));
   EXPECT_EQ(first->text(), "The value of an expression is assigned to a");
+  auto* prompt = d.findChild<QLabel*>("113");
+  auto* a = d.findChild<QLineEdit*>("201");
+  auto* b = d.findChild<QLineEdit*>("202");
+  ASSERT_TRUE(prompt && a && b);
+  EXPECT_EQ(prompt->text(), "Please enter the name of the variable (or element):");
   EXPECT_TRUE(d.findChild<QLabel*>("114"));
   EXPECT_FALSE(d.findChild<QLabel*>("115"));  // the unused statics are not made
-  auto* b = d.findChild<QLineEdit*>("202");
-  ASSERT_TRUE(b);
-  EXPECT_EQ(b->geometry(), QRect(11 * bx / 4, 128 * by / 8, 177 * bx / 4, 12 * by / 8));
   EXPECT_FALSE(d.findChild<QLineEdit*>("203"));
-  EXPECT_EQ(d.findChild<QPushButton*>("998")->geometry(),
-            QRect(137 * bx / 4, 143 * by / 8, 50 * bx / 4, 14 * by / 8));
-  EXPECT_EQ(d.size(), QSize(199 * bx / 4, 179 * by / 8));
+  EXPECT_LT(prompt->geometry().bottom(), a->geometry().top());
+  EXPECT_LT(a->geometry().bottom(), d.findChild<QLabel*>("114")->geometry().top());
+  EXPECT_LT(d.findChild<QLabel*>("114")->geometry().bottom(), b->geometry().top());
+  auto* help = d.findChild<QPushButton*>("998");
+  EXPECT_LT(b->geometry().bottom(), help->geometry().top());
+  EXPECT_EQ(a, QApplication::focusWidget());
+}
+
+// Every text of every template shows whole at small, usual and large fonts:
+// no label is narrower than its text or reaches past the dialog.
+TEST(AssistantWidgets, InsTextsShowWholeAtEveryFontSize) {
+  const QFont original = QApplication::font();
+  for (int points : {7, 10, 16}) {
+    QFont font = original;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    for (const std::string& caption : ProgInit()) {
+      instr = caption;
+      WidgetUi ui;
+      InsDialog d(ui, nullptr);
+      d.show();
+      QApplication::processEvents();
+      for (QLabel* label : d.findChildren<QLabel*>()) {
+        SCOPED_TRACE(caption + " at " + std::to_string(points) + " points: " +
+                     label->text().toStdString());
+        QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+        EXPECT_GE(label->height(), metrics.height());
+        EXPECT_TRUE(d.rect().contains(label->geometry()));
+      }
+      for (QPushButton* button : d.findChildren<QPushButton*>()) {
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_TRUE(d.rect().contains(button->geometry()));
+      }
+    }
+  }
+  QApplication::setFont(original);
 }
 
 TEST(AssistantWidgets, InsHelpAndCancel) {

@@ -504,6 +504,9 @@ TEST(ProgrammingAssistant, LayoutIsComputedFromTheTemplate) {
     EXPECT_EQ(l.statics.size(), c.statics);
     EXPECT_EQ(l.fields.size(), c.fields);
     EXPECT_EQ(l.statics[0].place, (DialogRect{5, 1, 188, 8}));
+    std::size_t prompts = 0;
+    for (const InsStatic& st : l.statics) prompts += st.prompt ? 1 : 0;
+    EXPECT_EQ(prompts, c.fields);
     if (c.fields) {
       EXPECT_EQ(l.fields.back(), (DialogRect{11, c.lastFieldY, 177, 12}));
     }
