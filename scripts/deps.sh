@@ -16,6 +16,11 @@ packages="$packages librsvg2-bin gzip dpkg-dev file groff-base desktop-file-util
 packages="$packages xdg-utils libfile-mimeinfo-perl x11-utils procps"
 # Fuzzing: clang's libFuzzer and sanitizer runtimes.
 packages="$packages libclang-rt-14-dev"
+# The playground page: emscripten for the engine as WebAssembly, node and npm
+# for the page's packages, Chromium for its browser test. A node that brings
+# its own npm keeps it (Debian's npm would conflict with it).
+packages="$packages emscripten nodejs chromium chromium-driver"
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
