@@ -31,7 +31,7 @@ int done = 0;
 unsigned errnum = 0;
 unsigned errline = 0;
 unsigned errpos = 0;
-int dostop = 0;
+volatile std::sig_atomic_t dostop = 0;
 unsigned currentRunNumber = 0;
 StatementPlan* currentPlan = nullptr;
 unsigned long statementSteps = 0;
@@ -416,7 +416,7 @@ void DoCall() {
   LinePlan* plan = checkedPlan(etextstruct, run);
   for (;;) {
     if (!runKnownLine(etextstruct, plan)) DoOne();
-    if (expressionCalls == 0) FinishOutputLine();
+    if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
     if (countOrPoll) {
       // A spent budget ends the run as a stop request does.
       if (lineBudget && ++linesRun >= lineBudget) dostop = 1;

@@ -13,11 +13,18 @@ WStatus* WorkStatus = &InStatus;
 int keepoutput = 1;
 bool outputLinesBounded = false;
 const TextStruct* lastLineDone = nullptr;
+bool outputLinePending = false;
 
 void OutputLineDone(const TextStruct* line) {
   if (!outputLinesBounded) return;
   lastLineDone = line;
   host().outputLineDone(line->text);
+}
+
+void FinishOutputLine() {
+  outputLinePending = false;
+  const TextStruct* last = OutStatus.curline ? OutStatus.curline->prevline : nullptr;
+  if (last && last != lastLineDone) OutputLineDone(last);
 }
 
 namespace {
@@ -67,8 +74,10 @@ void AppLine(WStatus& b, std::string_view text) {
   raiseMaxlen(b, text.size());
   TextStruct* cur = b.curline;
   // The line printed last is final once another one begins.
-  if (outputLinesBounded && &b == &OutStatus && cur->prevline && cur->prevline != lastLineDone)
-    OutputLineDone(cur->prevline);
+  if (outputLinesBounded && &b == &OutStatus) {
+    if (cur->prevline && cur->prevline != lastLineDone) OutputLineDone(cur->prevline);
+    outputLinePending = true;
+  }
   auto* line = new TextStruct;
   line->text.assign(text);
   line->nextline = cur;
@@ -114,7 +123,10 @@ void MoreNum(WStatus& b, double value) {
 }
 
 void ClearWin(WStatus& b, int flag) {
-  if (&b == &OutStatus) lastLineDone = nullptr;
+  if (&b == &OutStatus) {
+    lastLineDone = nullptr;
+    outputLinePending = false;
+  }
   freeLines(b);
   auto* line = new TextStruct;
   line->linenum = 1;

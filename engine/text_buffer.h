@@ -47,15 +47,14 @@ extern int keepoutput;      // 0 while output is discarded
 // output line is handed to the host once it is final (Host::outputLineDone).
 extern bool outputLinesBounded;
 
-// The output line last handed to the host as final (null: none yet).
+// The output line last handed to the host as final (null: none yet), and
+// whether a line printed since then waits to be handed over.
 extern const TextStruct* lastLineDone;
+extern bool outputLinePending;
 void OutputLineDone(const TextStruct* line);
 // The line printed last is final too once its statement has ended (unless
 // that statement is still evaluating, through call(, and may add to it).
-inline void FinishOutputLine() {
-  const TextStruct* last = OutStatus.curline ? OutStatus.curline->prevline : nullptr;
-  if (last && last != lastLineDone) OutputLineDone(last);
-}
+void FinishOutputLine();
 
 // Creates both buffers with one empty line each (idempotent).
 void InitBuffers();

@@ -44,7 +44,9 @@ class BatchHost final : public Host {
   void graphWait() override;
   bool stopRequested() override { return m_stopFlag && *m_stopFlag != 0; }
   bool pollRun(const RunProgress& progress) override;
-  bool canRequestStop() const override { return m_stopFlag != nullptr || m_progress; }
+  // Signals stop a run through RequestStop, which costs the line loop
+  // nothing: the host is polled only for the progress display.
+  bool canRequestStop() const override { return m_progress; }
   // Shows a one-line progress display on standard error (a terminal) while a
   // program runs; it is cleared before anything else is written there.
   void setProgress(bool on) { m_progress = on; }

@@ -22,7 +22,10 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void onStopSignal(int signal) { stopSignal = signal; }
+void onStopSignal(int signal) {
+  stopSignal = signal;
+  RequestStop();
+}
 
 // SIGINT and SIGTERM ask the run to stop while it runs. Each handler is used
 // once (a second signal ends the process at once), and interrupts a blocking
