@@ -151,7 +151,8 @@ bool QVA_OnCreate(FrameWindow& window, bool showWelcome) {
   saveiname.clear();
   saveoname.clear();
   if (showWelcome) {
-    while (window.tickCount() - start < kWelcomeMillis) DoMessages();
+    // A click or a key on the welcome window ends its time at once.
+    while (window.tickCount() - start < kWelcomeMillis && !window.welcomeDismissed()) DoMessages();
     window.showWelcome(false);
   }
   ChangeFontSize(FontSize);

@@ -68,6 +68,9 @@ class FrameWindow {
   // that closed it (2 for Escape).
   virtual int dialogBox(const std::string& name, DialogFields& fields) = 0;
   virtual void showWelcome(bool show) = 0;
+  // True once the user clicked or typed on the welcome window, which then
+  // needs to stay no longer.
+  virtual bool welcomeDismissed() { return false; }
   virtual MessageAnswer messageBox(const std::string& caption, const std::string& text,
                                    MessageIcon icon, MessageButtons buttons) = 0;
   // Open or save dialog with one filter; path holds the initial name and the

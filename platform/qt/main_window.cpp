@@ -165,12 +165,20 @@ int QuorvaWindow::dialogBox(const std::string& name, DialogFields& fields) {
   return id == 0 ? 2 : id;
 }
 
+QWidget* QuorvaWindow::welcomeWindow() const { return m_welcome.get(); }
+
 void QuorvaWindow::showWelcome(bool show) {
   if (!show) {
     m_welcome.reset();
     return;
   }
+  m_welcomeDismissed = false;
   auto dialog = std::make_unique<ResourceDialog>(FindDialog("INTRO"), DialogFields{}, nullptr);
+  // A click or a key on it closes it at once.
+  dialog->setDismissedBy([this] {
+    m_welcomeDismissed = true;
+    if (m_welcome) m_welcome->hide();
+  });
   dialog->setModal(false);
   dialog->adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

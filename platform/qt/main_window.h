@@ -39,6 +39,8 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   void setEditorFont(int pixelHeight) override;
   int dialogBox(const std::string& name, DialogFields& fields) override;
   void showWelcome(bool show) override;
+  bool welcomeDismissed() override { return m_welcomeDismissed; }
+  QWidget* welcomeWindow() const;
   MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                            MessageButtons buttons) override;
   bool fileDialog(FileDialogKind kind, const std::string& filterText, const std::string& pattern,
@@ -72,5 +74,6 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   bool m_stop = false;
   bool m_destroyed = false;
   bool m_waitCursor = false;
+  bool m_welcomeDismissed = false;
   std::chrono::steady_clock::time_point m_lastPoll;
 };

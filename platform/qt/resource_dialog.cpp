@@ -3,8 +3,10 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -89,6 +91,22 @@ ResourceDialog::ResourceDialog(const DialogTemplate& t, const DialogFields& fiel
     for (QLabel* l : findChildren<QLabel*>()) l->setFont(big);
   }
   if (!m_edits.empty()) m_edits.begin()->second->setFocus();
+}
+
+void ResourceDialog::mousePressEvent(QMouseEvent* event) {
+  if (m_dismiss) {
+    m_dismiss();
+    return;
+  }
+  QDialog::mousePressEvent(event);
+}
+
+void ResourceDialog::keyPressEvent(QKeyEvent* event) {
+  if (m_dismiss) {
+    m_dismiss();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void ResourceDialog::readFields(DialogFields& fields) const {

@@ -466,6 +466,30 @@ TEST_F(WindowTest, FontSizeChangesTheRows) {
   EXPECT_EQ(winlines, rows16);
 }
 
+// The welcome window is white inside a black border, and a click or a key on
+// it ends its time at once.
+TEST_F(WindowTest, WelcomeWindowStyleAndDismissal) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "key" : "click");
+    window->showWelcome(true);
+    QWidget* welcome = window->welcomeWindow();
+    ASSERT_NE(welcome, nullptr);
+    QApplication::processEvents();
+    QImage image = welcome->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(image.width(), 10);
+    EXPECT_EQ(QColor(image.pixel(0, image.height() / 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(image.width() - 1, 0)), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(image.width() - 4, image.height() - 4)), QColor(Qt::white));
+    EXPECT_FALSE(window->welcomeDismissed());
+    if (byKey)
+      QTest::keyClick(welcome, Qt::Key_Space);
+    else
+      QTest::mouseClick(welcome, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(window->welcomeDismissed());
+    window->showWelcome(false);
+  }
+}
+
 TEST_F(WindowTest, CloseAsksAndCancelKeepsTheWindow) {
   haschanged = 1;
   whenModal([](QWidget* d) {

@@ -59,6 +59,7 @@ class FakeWindow final : public FrameWindow {
   std::deque<WindowMessage> pending;         // delivered by pumpMessage, one per call
   bool stopKey = false;
   bool closeWhenPolled = false;  // the user closes the window during a run
+  int dismissWelcomeAfterPumps = -1;  // the user clicks the welcome window (-1: never)
 
   // Records.
   int invalidations = 0, erasingInvalidations = 0, paintsNow = 0;
@@ -124,6 +125,9 @@ class FakeWindow final : public FrameWindow {
     return a.button;
   }
   void showWelcome(bool show) override { welcome.push_back(show ? ticks : ~ticks); }
+  bool welcomeDismissed() override {
+    return dismissWelcomeAfterPumps >= 0 && pumps >= dismissWelcomeAfterPumps;
+  }
   MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                            MessageButtons buttons) override {
     messages.push_back({caption, text, icon, buttons});

@@ -94,6 +94,18 @@ TEST_F(FrameTest, WelcomeWindowStaysSixSecondsBeforeTheFont) {
   EXPECT_EQ(f.checked, (std::set<int>{123}));
 }
 
+// A click or a key on the welcome window closes it at once, and start-up goes on.
+TEST_F(FrameTest, WelcomeWindowClosesAtOnceWhenDismissed) {
+  FakeWindow f;
+  f.dismissWelcomeAfterPumps = 3;
+  ASSERT_TRUE(QVA_OnCreate(f, true));
+  ASSERT_EQ(f.welcome.size(), 2u);
+  unsigned shown = f.welcome[0], closed = ~f.welcome[1];
+  EXPECT_LT(closed - shown, 1000u);
+  EXPECT_EQ(f.pumps, 3);
+  EXPECT_EQ(f.checked, (std::set<int>{123}));
+}
+
 TEST_F(FrameTest, StartUpLoadsTheCommandLineFileKeepingTheCaretOnTheTrailingLine) {
   fs::path p = dir / "start.qvi";
   std::ofstream(p, std::ios::binary) << "a=1\r\n?a\r\n";
