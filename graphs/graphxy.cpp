@@ -125,7 +125,11 @@ void drawFrameAndGrid(Canvas& canvas, const PlotFrame& f) {
     double share = static_cast<double>(i) / f.intervals;
     std::string label = formatLabel(f.xl + share * (f.xr - f.xl));
     int p = f.gridColumn(i);
-    canvas.text(p - static_cast<int>(label.size()) * (f.tw / 2), f.bottom - 2 * f.th, label);
+    // Centred on its line, but never reaching the right edge, where the last
+    // label would be cut: it ends a quarter of a character short of it.
+    int width = static_cast<int>(label.size()) * f.tw;
+    int x = std::min(p - static_cast<int>(label.size()) * (f.tw / 2), f.right - width - f.tw / 4);
+    canvas.text(x, f.bottom - 2 * f.th, label);
     canvas.moveTo(p, f.stop);
     canvas.lineTo(p, plotBottom);
 

@@ -280,7 +280,7 @@ TEST_F(GraphDrawing, LabelsAndTitlesStandWhereTheFontPutsThem) {
       {632, 248, "c"},
       {80 - 16, 448, "   0"},      // x labels "%4g", centred on their lines
       {170 - 24, 448, "500000"},
-      {624 - 20, 448, "3e+06"},
+      {640 - 5 * 8 - 2, 448, "3e+06"},  // the last one kept inside the picture
       {1, 432 - 8, "  -1"},        // y labels at the left edge
       {1, 299 - 8, "-0.333333"},
       {1, 32 - 8, "   1"},
@@ -291,6 +291,21 @@ TEST_F(GraphDrawing, LabelsAndTitlesStandWhereTheFontPutsThem) {
     EXPECT_TRUE(found) << e.s << " at " << e.x << "," << e.y;
   }
   EXPECT_EQ(t.size(), 5u + 2 * 7);
+}
+
+// No x label reaches the right edge, where the window's border would cut it:
+// the last one ends a quarter of a character short of it.
+TEST_F(GraphDrawing, TheLastXLabelStaysInsideThePicture) {
+  for (const char* xr : {"5.5", "3e6", "0.0001"}) {
+    SCOPED_TRACE(xr);
+    RunProgram(std::string("graphxy\n:vary x\n:xl 0\n:xr ") + xr +
+               "\n:yl -1\n:yh 1\n:quick\n:eq 0\nstop\n");
+    int rightmost = 0;
+    for (const auto& text : recorder.canvas.texts)
+      if (text.y == 448) rightmost = std::max(rightmost, text.x + 8 * static_cast<int>(text.s.size()));
+    EXPECT_GT(rightmost, 600);
+    EXPECT_LE(rightmost, 640 - 2);
+  }
 }
 
 TEST_F(GraphDrawing, CurvesAreSampledEveryStepPixels) {
