@@ -53,9 +53,14 @@ void ClientArea::paintNow() {
 }
 
 void ClientArea::fitPicture() {
+  // The picture holds the screen's device pixels, so that text and lines are
+  // drawn at its full resolution.
   QSize size = viewport()->size().expandedTo(QSize(1, 1));
-  if (m_picture.size() == size) return;
-  QImage fresh(size, QImage::Format_RGB32);
+  qreal ratio = devicePixelRatioF();
+  if (m_picture.deviceIndependentSize().toSize() == size && m_picture.devicePixelRatio() == ratio)
+    return;
+  QImage fresh(size * ratio, QImage::Format_RGB32);
+  fresh.setDevicePixelRatio(ratio);
   fresh.fill(Qt::white);
   if (!m_picture.isNull()) {
     QPainter p(&fresh);
@@ -68,7 +73,7 @@ void ClientArea::drawOnPicture(void (*draw)(EditorSurface&)) {
   fitPicture();
   {
     QPainter p(&m_picture);
-    ImageSurface surface(p, m_font, m_picture.size());
+    ImageSurface surface(p, m_font, viewport()->size());
     draw(surface);
   }
   viewport()->update();
@@ -81,7 +86,7 @@ void ClientArea::paintEvent(QPaintEvent*) {
     if (m_erase && !GraphOnScreen()) m_picture.fill(Qt::white);
     m_erase = false;
     QPainter p(&m_picture);
-    ImageSurface surface(p, m_font, m_picture.size());
+    ImageSurface surface(p, m_font, viewport()->size());
     WindowMessage m;
     m.kind = MessageKind::Paint;
     m.surface = &surface;
@@ -95,9 +100,12 @@ void ClientArea::paintEvent(QPaintEvent*) {
   }
   out.drawImage(0, 0, m_picture);
   if (m_caretVisible && (m_caretOn || !m_blinking)) {
-    QRect r = m_caret.intersected(m_picture.rect());
+    QRect r = m_caret.intersected(viewport()->rect());
     if (!r.isEmpty()) {
-      QImage inverted = m_picture.copy(r);
+      qreal ratio = m_picture.devicePixelRatio();
+      QImage inverted = m_picture.copy(QRect((QPointF(r.topLeft()) * ratio).toPoint(),
+                                             (QSizeF(r.size()) * ratio).toSize()));
+      inverted.setDevicePixelRatio(ratio);
       inverted.invertPixels();
       out.drawImage(r.topLeft(), inverted);
     }
@@ -158,10 +166,11 @@ void ClientArea::showScrollBars(bool visible) {
 
 PainterCanvas& ClientArea::beginGraphCanvas() {
   fitPicture();
-  m_graph = std::make_unique<PainterCanvas>(m_picture.width(), m_picture.height(),
+  QSize size = viewport()->size().expandedTo(QSize(1, 1));
+  m_graph = std::make_unique<PainterCanvas>(size.width(), size.height(),
                                             PainterCanvas::defaultFont(),
                                             PainterCanvas::kDefaultTextWidth,
-                                            PainterCanvas::kDefaultTextHeight);
+                                            PainterCanvas::kDefaultTextHeight, devicePixelRatioF());
   viewport()->update();
   return *m_graph;
 }

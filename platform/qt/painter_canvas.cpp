@@ -52,16 +52,21 @@ QRect outlineRect(int left, int top, int right, int bottom) {
 }  // namespace
 
 PainterCanvas::PainterCanvas(int width, int height, const QFont& font, int textWidth,
-                             int textHeight)
-    : m_image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+                             int textHeight, double devicePixelRatio)
+    : m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
+      m_ratio(std::max(devicePixelRatio, 1.0)),
+      m_image(static_cast<int>(m_width * m_ratio), static_cast<int>(m_height * m_ratio),
+              QImage::Format_RGB32),
       m_font(font),
       m_textWidth(textWidth),
       m_textHeight(textHeight),
       m_pen(QColor(0, 0, 0)),
       m_brush(255, 255, 255),
       m_textColour(0, 0, 0) {
+  m_image.setDevicePixelRatio(m_ratio);
   m_image.fill(Qt::white);
-  m_pen.setWidth(1);
+  m_pen.setWidthF(m_ratio);
   m_pen.setCosmetic(true);
 }
 
@@ -118,12 +123,15 @@ void PainterCanvas::applyFigureState() {
     p.setBrush(m_brush);
 }
 
-void PainterCanvas::clear(Rgb colour) { painter().fillRect(m_image.rect(), toColour(colour)); }
+void PainterCanvas::clear(Rgb colour) {
+  painter().fillRect(QRect(0, 0, m_width, m_height), toColour(colour));
+}
 
 void PainterCanvas::setPen(Rgb colour, PenStyle style, int width) {
   m_pen = QPen(toColour(colour));
   m_pen.setStyle(toQtStyle(style));
-  m_pen.setWidth(std::clamp(width, 1, 64));
+  // Cosmetic widths count device pixels: a pixel wide is the ratio's worth.
+  m_pen.setWidthF(std::clamp(width, 1, 64) * m_ratio);
   m_pen.setCosmetic(true);
 }
 
@@ -160,10 +168,14 @@ void PainterCanvas::ellipse(int left, int top, int right, int bottom) {
 }
 
 void PainterCanvas::setPixel(int x, int y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) return;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   QPainter& p = painter();
-  p.setPen(QPen(toColour(colour), 1));
-  p.drawPoint(x, y);
+  if (m_ratio == 1) {
+    p.setPen(QPen(toColour(colour), 1));
+    p.drawPoint(x, y);
+  } else {
+    p.fillRect(QRect(x, y, 1, 1), toColour(colour));
+  }
 }
 
 void PainterCanvas::text(int x, int y, const std::string& s, bool vertical) {
@@ -180,11 +192,11 @@ void PainterCanvas::text(int x, int y, const std::string& s, bool vertical) {
   // x + i * cell (across) or y - i * cell (upwards).
   long long first, last;
   if (vertical) {
-    first = (y - m_image.height() - 2 * cell) / cell;
+    first = (y - m_height - 2 * cell) / cell;
     last = (y + 2 * cell) / cell;
   } else {
     first = (-x - 2 * cell) / cell;
-    last = (m_image.width() + cell - x) / cell;
+    last = (m_width + cell - x) / cell;
   }
   first = std::max(first, 0LL);
   last = std::min(last, static_cast<long long>(s.size()) - 1);

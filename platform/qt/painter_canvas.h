@@ -18,8 +18,11 @@ class PainterCanvas final : public GraphPicture {
  public:
   // A white picture of width x height pixels. The graph code sees textWidth
   // and textHeight as the default font's metrics; text is laid out in cells of
-  // that size, one per character, whatever the font's own widths.
-  PainterCanvas(int width, int height, const QFont& font, int textWidth, int textHeight);
+  // that size, one per character, whatever the font's own widths. With a
+  // device pixel ratio above 1 (a HiDPI screen) the picture holds that many
+  // device pixels per pixel and everything is drawn at that resolution.
+  PainterCanvas(int width, int height, const QFont& font, int textWidth, int textHeight,
+                double devicePixelRatio = 1);
   ~PainterCanvas() override;
   PainterCanvas(const PainterCanvas&) = delete;
   PainterCanvas& operator=(const PainterCanvas&) = delete;
@@ -34,8 +37,8 @@ class PainterCanvas final : public GraphPicture {
   const QImage& image();
   bool savePng(const std::string& path, std::string& reason) override;
 
-  int clientWidth() const override { return m_image.width(); }
-  int clientHeight() const override { return m_image.height(); }
+  int clientWidth() const override { return m_width; }
+  int clientHeight() const override { return m_height; }
   int textWidth() const override { return m_textWidth; }
   int textHeight() const override { return m_textHeight; }
   void clear(Rgb colour) override;
@@ -56,6 +59,8 @@ class PainterCanvas final : public GraphPicture {
   // pen and filled with the brush.
   void applyFigureState();
 
+  int m_width, m_height;  // in pixels, not device pixels
+  double m_ratio;
   QImage m_image;
   std::unique_ptr<QPainter> m_painter;
   QFont m_font;
