@@ -37,9 +37,12 @@ void LoadInput() {
 
 MessageAnswer AskSave() {
   if (!MainWindow) return MessageAnswer::No;
-  MessageAnswer answer = MainWindow->messageBox("QV: Your input may be lost!",
-                                                "Do you want to save it?", MessageIcon::Warning,
-                                                MessageButtons::YesNoCancel);
+  std::string file =
+      saveiname.empty() ? std::string("The input has no file name yet.") : "Input file: " + saveiname;
+  MessageAnswer answer = MainWindow->messageBoxWithDetail("QV: Your input may be lost!",
+                                                          "Do you want to save it?", file,
+                                                          MessageIcon::Warning,
+                                                          MessageButtons::YesNoCancel);
   if (answer == MessageAnswer::Yes && !SaveInputAs()) return MessageAnswer::Cancel;
   return answer;
 }

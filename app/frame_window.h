@@ -73,6 +73,14 @@ class FrameWindow {
   virtual bool welcomeDismissed() { return false; }
   virtual MessageAnswer messageBox(const std::string& caption, const std::string& text,
                                    MessageIcon icon, MessageButtons buttons) = 0;
+  // A message box with a further line under its text (the file a question is
+  // about); by default the text alone.
+  virtual MessageAnswer messageBoxWithDetail(const std::string& caption, const std::string& text,
+                                             const std::string& detail, MessageIcon icon,
+                                             MessageButtons buttons) {
+    (void)detail;
+    return messageBox(caption, text, icon, buttons);
+  }
   // Open or save dialog with one filter; path holds the initial name and the
   // chosen one. False on Cancel.
   virtual bool fileDialog(FileDialogKind kind, const std::string& filterText,

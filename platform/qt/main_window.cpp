@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kWakeMillis = 50;  // the longest a pump waits for a message
 constexpr auto kStopPollInterval = std::chrono::milliseconds(40);
+// Room a title bar takes besides the caption: icon, minimise, maximise, close.
+constexpr int kTitleBarButtonsWidth = 160;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -192,10 +195,18 @@ void QuorvaWindow::showWelcome(bool show) {
 
 MessageAnswer QuorvaWindow::messageBox(const std::string& caption, const std::string& text,
                                        MessageIcon icon, MessageButtons buttons) {
+  return messageBoxWithDetail(caption, text, "", icon, buttons);
+}
+
+MessageAnswer QuorvaWindow::messageBoxWithDetail(const std::string& caption,
+                                                 const std::string& text,
+                                                 const std::string& detail, MessageIcon icon,
+                                                 MessageButtons buttons) {
   ModalFocus focus(m_client);
   QMessageBox box(this);
   box.setWindowTitle(qs(caption));
   box.setText(qs(text));
+  if (!detail.empty()) box.setInformativeText(qs(detail));
   switch (icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -209,6 +220,14 @@ MessageAnswer QuorvaWindow::messageBox(const std::string& caption, const std::st
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
+  // The box is at least as wide as its caption and the title bar's buttons,
+  // so that the window manager does not cut the caption. Added last: the box
+  // makes its layout anew when its parts change.
+  QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  int width = title.horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   bool wait = m_waitCursor;
   if (wait) QApplication::setOverrideCursor(Qt::ArrowCursor);
   int answer = box.exec();

@@ -43,6 +43,9 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   QWidget* welcomeWindow() const;
   MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                            MessageButtons buttons) override;
+  MessageAnswer messageBoxWithDetail(const std::string& caption, const std::string& text,
+                                     const std::string& detail, MessageIcon icon,
+                                     MessageButtons buttons) override;
   bool fileDialog(FileDialogKind kind, const std::string& filterText, const std::string& pattern,
                   std::string& path) override;
   void showHelp(const std::string& keyword) override;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -488,6 +489,27 @@ TEST_F(WindowTest, WelcomeWindowStyleAndDismissal) {
     EXPECT_TRUE(window->welcomeDismissed());
     window->showWelcome(false);
   }
+}
+
+// The save question names the file, and is wide enough for its whole caption
+// beside the title bar's buttons.
+TEST_F(WindowTest, SaveQuestionNamesTheFileAndShowsItsWholeCaption) {
+  saveiname = "/home/someone/programs/projectile.qvi";
+  bool asked = false;
+  whenModal([&](QWidget* d) {
+    asked = true;
+    auto* box = qobject_cast<QMessageBox*>(d);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "QV: Your input may be lost!");
+    EXPECT_EQ(box->text(), "Do you want to save it?");
+    EXPECT_TRUE(box->informativeText().contains("/home/someone/programs/projectile.qvi"));
+    QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(box->width(), title.horizontalAdvance(box->windowTitle()) + 120);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  QVA_OnCommand(kCmdNew);
+  EXPECT_TRUE(asked);
+  saveiname.clear();
 }
 
 TEST_F(WindowTest, CloseAsksAndCancelKeepsTheWindow) {

@@ -50,6 +50,7 @@ class FakeWindow final : public FrameWindow {
     std::string caption, text;
     MessageIcon icon;
     MessageButtons buttons;
+    std::string detail;
   };
 
   // Scripts.
@@ -130,7 +131,12 @@ class FakeWindow final : public FrameWindow {
   }
   MessageAnswer messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                            MessageButtons buttons) override {
-    messages.push_back({caption, text, icon, buttons});
+    return messageBoxWithDetail(caption, text, "", icon, buttons);
+  }
+  MessageAnswer messageBoxWithDetail(const std::string& caption, const std::string& text,
+                                     const std::string& detail, MessageIcon icon,
+                                     MessageButtons buttons) override {
+    messages.push_back({caption, text, icon, buttons, detail});
     if (messageAnswers.empty())
       return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
     MessageAnswer a = messageAnswers.front();

@@ -218,6 +218,7 @@ TEST_F(FrameTest, SaveQuestionOfNewLoadAndExit) {
     EXPECT_EQ(asked, c.asks);
     if (asked) {
       EXPECT_EQ(f.messages[0].text, "Do you want to save it?");
+      EXPECT_EQ(f.messages[0].detail, "The input has no file name yet.");
       EXPECT_EQ(f.messages[0].icon, MessageIcon::Warning);
       EXPECT_EQ(f.messages[0].buttons, MessageButtons::YesNoCancel);
     }
@@ -232,6 +233,16 @@ TEST_F(FrameTest, SaveQuestionOfNewLoadAndExit) {
       EXPECT_EQ(haschanged, 1);
     }
   }
+}
+
+TEST_F(FrameTest, SaveQuestionNamesTheInputFile) {
+  saveiname = "/tmp/programs/projectile.qvi";
+  w.messageAnswers = {MessageAnswer::Cancel};
+  QVA_OnCommand(kCmdNew);
+  ASSERT_EQ(w.messages.size(), 1u);
+  EXPECT_EQ(w.messages[0].caption, "QV: Your input may be lost!");
+  EXPECT_EQ(w.messages[0].detail, "Input file: /tmp/programs/projectile.qvi");
+  saveiname.clear();
 }
 
 TEST_F(FrameTest, CloseBoxAsksLikeExitAndCancelKeepsTheWindow) {
