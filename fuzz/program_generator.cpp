@@ -605,6 +605,7 @@ class Generator {
       case 35: vectorStatement(); break;
       case 36: smult(); break;
       case 37: case 38: attackedDefinition(); break;
+      case 39: if (m_c.oneIn(3)) malformed(); else assignment(); break;
       default: assignment(); break;
     }
   }
@@ -1374,6 +1375,27 @@ class Generator {
     line(":ay " + (m_c.below(3) ? std::string("0-pi/12") : expr(x)));
     line(":az " + (m_c.below(3) ? std::string("pi/2") : expr(x)));
     finish(x);
+  }
+
+  // Lines that end the run with an error of their own: a missing label, a
+  // loop end without its head, too deep an expression, too many operands, a
+  // file that cannot be written.
+  void malformed() {
+    switch (m_c.below(9)) {
+      case 0: line("goto nowhere"); break;
+      case 1: line("call nowhere"); break;
+      case 2: line("?call(nowhere, 1)"); break;
+      case 3: line("next j"); break;
+      case 4: line("until 0"); break;
+      case 5: line("?" + std::string(101, '(') + "1" + std::string(101, ')')); break;
+      case 6: {
+        std::string v = need(Shape::Vector, 3);
+        line("qsort " + v + "," + v + "," + v + "," + v + "," + v + "," + v);
+        break;
+      }
+      case 7: line("writelotus " + need(Shape::Matrix) + ",nodir/t.wk1"); break;
+      default: line("return"); break;
+    }
   }
 
   void interaction() {
