@@ -8,16 +8,31 @@
 #include "app/frame.h"
 #include "app/frame_window.h"
 #include "app/key_help.h"
+#include "app/line_text.h"
 #include "engine/input_files.h"
 #include "engine/text_buffer.h"
 
 namespace {
 
 WStatus& shown() { return *WorkStatus; }
-int lengthOf(const TextStruct* line) { return line ? static_cast<int>(line->text.size()) : 0; }
+// Lengths and columns count characters (lines are UTF-8); npos is the byte
+// position of the caret, always at the start of a character.
+int lengthOf(const TextStruct* line) {
+  return line ? static_cast<int>(CharacterCount(line->text)) : 0;
+}
 int curLength() { return lengthOf(shown().curline); }
-int npos() { return static_cast<int>(shown().npos); }
-void setNpos(int n) { shown().npos = static_cast<unsigned>(std::max(0, n)); }
+const std::string& curText() {
+  static const std::string none;
+  return shown().curline ? shown().curline->text : none;
+}
+// The caret's column: the characters before it.
+int column() {
+  return static_cast<int>(CharacterCount(std::string_view(curText()).substr(0, shown().npos)));
+}
+// Puts the caret before character n of the current line (its end at most).
+void setColumn(int n) {
+  shown().npos = static_cast<unsigned>(CharacterOffset(curText(), static_cast<std::size_t>(std::max(0, n))));
+}
 int ncurline() { return static_cast<int>(shown().ncurline); }
 int ntopline() { return static_cast<int>(shown().ntopline); }
 // Row height and column width as divisors: the first paint sets them.
@@ -33,7 +48,9 @@ void makeCurrent(TextStruct* line) {
   shown().ncurline = line->linenum;
 }
 
-void limitNpos() { setNpos(std::min(npos(), curLength())); }
+// On a line reached from another: the caret keeps its column, at most the line's end.
+void keepColumn(int col) { setColumn(std::min(col, curLength())); }
+void limitColumn() { keepColumn(column()); }
 
 // Inserts a line before the current one whatever the output flag says: the
 // editor's own lines must appear even when a run left output discarded.
@@ -63,24 +80,24 @@ void joinWithPrevious() {
   haschanged = 1;
   int join = lengthOf(prev);
   prev->text += line->text;
-  if (prev->text.size() > b.maxlen) b.maxlen = static_cast<unsigned>(prev->text.size());
+  b.maxlen = std::max(b.maxlen, static_cast<unsigned>(lengthOf(prev)));
   prev->nextline = line->nextline;
   if (line->nextline) line->nextline->prevline = prev;
   delete line;
   b.curline = prev;
   Renumber(b);
-  setNpos(join);
+  setColumn(join);  // the column where the joined text begins
   if (b.ncurline < b.ntopline) b.ntopline = b.ncurline;
-  if (npos() < b.nindent || npos() > b.nindent + winchars - kTextColumn)
-    b.nindent = std::max(0, npos() - winchars + kScrollStep);
+  if (column() < b.nindent || column() > b.nindent + winchars - kTextColumn)
+    b.nindent = std::max(0, column() - winchars + kScrollStep);
   repaint();
 }
 
 // The first step of Left and Backspace.
 void moveLeft() {
-  if (npos() <= 0) return;
-  setNpos(npos() - 1);
-  if (npos() < shown().nindent) {
+  if (column() <= 0) return;
+  setColumn(column() - 1);
+  if (column() < shown().nindent) {
     shown().nindent = std::max(0, shown().nindent - kScrollStep);
     repaint();
   } else {
@@ -92,8 +109,8 @@ void moveLeft() {
 void deleteAtCaret() {
   haschanged = 1;
   TextStruct* line = shown().curline;
-  if (line && curLength() > npos()) {
-    line->text.erase(static_cast<std::size_t>(npos()), 1);
+  if (line && shown().npos < line->text.size()) {
+    line->text.erase(shown().npos, CharacterAt(line->text, shown().npos).length);
     PaintLine();
   }
 }
@@ -117,14 +134,15 @@ void enter() {
   haschanged = 1;
   WStatus& b = shown();
   TextStruct* line = b.curline;
-  if (npos() == 0) {
+  if (column() == 0) {
     insertBeforeCurrent("");
     if (ncurline() - ntopline() > winlines - 2) b.ntopline++;
   } else if (line->nextline) {
-    std::string rest = line->text.substr(static_cast<std::size_t>(std::min(npos(), curLength())));
+    std::size_t split = std::min<std::size_t>(b.npos, line->text.size());
+    std::string rest = line->text.substr(split);
     makeCurrent(line->nextline);
     insertBeforeCurrent(rest);
-    line->text.resize(static_cast<std::size_t>(std::min(npos(), lengthOf(line))));
+    line->text.resize(split);
     makeCurrent(line->nextline);
     b.npos = 0;
     b.nindent = 0;
@@ -159,9 +177,9 @@ void UpDateScrolls() {
 void SCPos() {
   if (!MainWindow) return;
   const WStatus& b = shown();
-  MainWindow->setCaretPos((npos() + kTextColumn - b.nindent) * TextWidth,
+  MainWindow->setCaretPos((column() + kTextColumn - b.nindent) * TextWidth,
                           (ncurline() - ntopline()) * TextHeight + 1);
-  caretPlaced = b.nindent <= npos();
+  caretPlaced = b.nindent <= column();
   MainWindow->showCaret(caretPlaced);
 }
 
@@ -175,9 +193,11 @@ void PaintSLine(EditorSurface& surface, const TextStruct& line) {
   // Only the first character counts: " //" stays black.
   Rgb colour = !line.text.empty() && line.text[0] == '/' ? kCommentColour : kTextColour;
   int indent = shown().nindent;
-  if (static_cast<int>(line.text.size()) > indent)
+  if (lengthOf(&line) > indent)
     surface.drawText(kTextColumn * TextWidth + 1, top,
-                     std::string_view(line.text).substr(static_cast<std::size_t>(indent)), colour);
+                     std::string_view(line.text).substr(
+                         CharacterOffset(line.text, static_cast<std::size_t>(indent))),
+                     colour);
 }
 
 void QVA_OnPaint(EditorSurface& surface) {
@@ -227,8 +247,8 @@ void QVA_OnKey(VKey key) {
   if (!b.curline) return;
   if (key == VKey::F1) DoKeyHelp();
   if (key == VKey::End) {
-    setNpos(curLength());
-    b.nindent = std::max(0, npos() - winchars + kScrollStep);
+    setColumn(curLength());
+    b.nindent = std::max(0, column() - winchars + kScrollStep);
     repaint();
   }
   if (key == VKey::PageUp) pageBy(winlines, false);
@@ -243,11 +263,14 @@ void QVA_OnKey(VKey key) {
     }
   }
   if (key == VKey::Up && b.curline->prevline) {
+    int col = column();
     makeCurrent(b.curline->prevline);
-    if (curLength() < npos()) {
-      setNpos(curLength());
-      b.nindent = std::max(0, npos() - winchars);
+    if (curLength() < col) {
+      setColumn(curLength());
+      b.nindent = std::max(0, column() - winchars);
       repaint();
+    } else {
+      setColumn(col);
     }
     if (b.ncurline < b.ntopline) {
       b.ntopline = b.ncurline;
@@ -256,11 +279,14 @@ void QVA_OnKey(VKey key) {
     SCPos();
   }
   if (key == VKey::Down && b.curline->nextline) {
+    int col = column();
     makeCurrent(b.curline->nextline);
-    if (curLength() < npos()) {
+    if (curLength() < col) {
       b.npos = 0;
       b.nindent = 0;
       repaint();
+    } else {
+      setColumn(col);
     }
     if (ncurline() > ntopline() + winlines - 2) {
       b.ntopline++;
@@ -271,7 +297,7 @@ void QVA_OnKey(VKey key) {
   if (key == VKey::Back) {
     // At the start of a line Backspace joins the line to the previous one;
     // elsewhere it is Left followed by Delete.
-    if (npos() == 0) {
+    if (column() == 0) {
       joinWithPrevious();
       return;
     }
@@ -280,9 +306,9 @@ void QVA_OnKey(VKey key) {
     return;
   }
   if (key == VKey::Left) moveLeft();
-  if (key == VKey::Right && curLength() > npos()) {
-    setNpos(npos() + 1);
-    if (npos() > b.nindent + winchars - kTextColumn) {
+  if (key == VKey::Right && curLength() > column()) {
+    setColumn(column() + 1);
+    if (column() > b.nindent + winchars - kTextColumn) {
       b.nindent += kScrollStep;
       repaint();
     } else {
@@ -295,15 +321,21 @@ void QVA_OnKey(VKey key) {
 
 void QVA_OnChar(int character) {
   haschanged = 1;
-  if (character < 32 || character >= kDeleteCharacter) return;
+  // Control codes are not text; neither is a character the editor could not
+  // show as itself (a line separator, say).
+  if (character < 32 || character > static_cast<int>(kLastCodePoint) ||
+      !ShownAsItself(static_cast<char32_t>(character)))
+    return;
   WStatus& b = shown();
   if (!b.curline) return;
   if (static_cast<unsigned>(curLength()) == b.maxlen) b.maxlen++;
-  limitNpos();
-  b.curline->text.insert(b.curline->text.begin() + npos(), static_cast<char>(character));
-  setNpos(npos() + 1);
+  limitColumn();
+  std::string bytes;
+  AppendShown(bytes, static_cast<char32_t>(character));
+  b.curline->text.insert(b.npos, bytes);
+  b.npos += static_cast<unsigned>(bytes.size());
   PaintLine();
-  if (npos() + kTextColumn - b.nindent > winchars - 2) {
+  if (column() + kTextColumn - b.nindent > winchars - 2) {
     b.nindent += kScrollStep;
     repaint();
   }
@@ -318,10 +350,9 @@ void QVA_OnLButtonDown(int x, int y) {
   if (!line) return;
   makeCurrent(line);
   if (x > kTextColumn * TextWidth)
-    setNpos((x - kTextColumn * TextWidth) / columnWidth() + b.nindent);
+    setColumn((x - kTextColumn * TextWidth) / columnWidth() + b.nindent);
   else
     b.npos = 0;
-  limitNpos();
   SCPos();
 }
 
@@ -335,8 +366,9 @@ void QVA_OnVScroll(ScrollCode code, int pos) {
       if (b.ntopline != b.numlines) {
         b.ntopline++;
         if (b.ntopline > b.ncurline && b.curline && b.curline->nextline) {
+          int col = column();
           makeCurrent(b.curline->nextline);
-          limitNpos();
+          keepColumn(col);
         }
       }
       break;
@@ -345,9 +377,10 @@ void QVA_OnVScroll(ScrollCode code, int pos) {
       int n = std::clamp(pos, 1, static_cast<int>(b.numlines));
       TextStruct* line = LineAt(b, static_cast<unsigned>(n));
       if (line) {
+        int col = column();
         b.ntopline = static_cast<unsigned>(n);
         makeCurrent(line);
-        limitNpos();
+        keepColumn(col);
       }
       break;
     }

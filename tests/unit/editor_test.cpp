@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/buffer_lines.h"
 #include "app/editor.h"
 #include "app/frame.h"
+#include "app/line_text.h"
 #include "engine/input_files.h"
 #include "engine/text_buffer.h"
 #include "fake_window.h"
@@ -127,6 +129,28 @@ const EditCase kCases[] = {
      1, 1, 1, 0, 1},
     {"a character is inserted at the caret", {"ac"}, 1, 1, 1, 0, {typed('b')}, {"abc"}, 1, 2, 1, 0,
      1},
+    // Lines are UTF-8: the caret steps and deletes whole characters, and a
+    // byte that is not UTF-8 counts as one character of its own.
+    {"a typed e acute goes in as UTF-8", {"ab"}, 1, 1, 1, 0, {typed(0xE9)}, {"a\xC3\xA9" "b"}, 1, 3, 1,
+     0, 1},
+    {"a character beyond the basic plane", {""}, 1, 0, 1, 0, {typed(0x1D70B)}, {"\xF0\x9D\x9C\x8B"},
+     1, 4, 1, 0, 1},
+    {"a control code of the upper range is ignored", {"ab"}, 1, 1, 1, 0, {typed(0x85)}, {}, 1, 1, 1,
+     0, 1},
+    {"left steps over a whole character", {"x\xE2\x82\xACy"}, 1, 4, 1, 0, {key(VKey::Left)}, {}, 1, 1,
+     1, 0, 0},
+    {"right steps over a whole character", {"x\xE2\x82\xACy"}, 1, 1, 1, 0, {key(VKey::Right)}, {}, 1,
+     4, 1, 0, 0},
+    {"delete removes a whole character", {"x\xE2\x82\xACy"}, 1, 1, 1, 0, {key(VKey::Delete)},
+     {"xy"}, 1, 1, 1, 0, 1},
+    {"backspace removes the whole character before the caret", {"x\xE2\x82\xACy"}, 1, 4, 1, 0,
+     {key(VKey::Back)}, {"xy"}, 1, 1, 1, 0, 1},
+    {"a byte that is not UTF-8 is one character", {"a\xFF\xFE" "b"}, 1, 1, 1, 0,
+     {key(VKey::Delete), key(VKey::Right)}, {"a\xFE" "b"}, 1, 2, 1, 0, 1},
+    {"down keeps the column, not the byte position", {"\xC3\xA9\xC3\xA9x", "abcd"}, 1, 4, 1, 0,
+     {key(VKey::Down)}, {}, 2, 2, 1, 0, 0},
+    {"up keeps the column too", {"\xC3\xA9\xC3\xA9xy", "abc"}, 2, 3, 1, 0, {key(VKey::Up)}, {}, 1,
+     5, 1, 0, 0},
     {"a click on the line numbers puts the caret at 0", numbered(10), 1, 0, 1, 0,
      {click(10, 2 * 16 + 5)}, {}, 3, 0, 1, 0, 0},
     {"a click below the last line selects the last line", numbered(3), 1, 0, 1, 0,
@@ -251,6 +275,96 @@ TEST_F(EditorTest, PaintShowsAtMostOneRowMoreThanFits) {
   QVA_OnPaint(window.surface);
   EXPECT_EQ(window.surface.texts.size(), 2u * 26);  // 25 rows and the cut one
   EXPECT_EQ(window.surface.texts.back().text, "line 26");
+}
+
+// How the bytes of a line split into characters and what each shows as.
+TEST(LineText, CharactersAndTheirMarks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<char32_t> shown;
+  };
+  auto mark = [](unsigned char b) { return kByteMarkBase + b; };
+  const Case kTexts[] = {
+      {"ASCII", "ab", {'a', 'b'}},
+      {"a tab is itself", "\t", {'\t'}},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {0xE9, 0x20AC, 0x1F600}},
+      {"a byte that starts nothing", "\x80x", {mark(0x80), 'x'}},
+      {"a sequence cut short", "\xE2\x82", {mark(0xE2), mark(0x82)}},
+      {"an overlong form", "\xC0\xAF", {mark(0xC0), mark(0xAF)}},
+      {"a surrogate", "\xED\xA0\x80", {mark(0xED), mark(0xA0), mark(0x80)}},
+      {"beyond the last code point", "\xF4\x90\x80\x80", {mark(0xF4), mark(0x90), mark(0x80), mark(0x80)}},
+      {"a carriage return in a line", "a\rb", {'a', mark('\r'), 'b'}},
+      {"DEL and a control code of the upper range", "\x7F\xC2\x85", {mark(0x7F), mark(0xC2), mark(0x85)}},
+      {"the line separator", "\xE2\x80\xA8", {mark(0xE2), mark(0x80), mark(0xA8)}},
+      {"a code point among the marks", "\xF4\x8F\xBC\x80", {mark(0xF4), mark(0x8F), mark(0xBC), mark(0x80)}},
+  };
+  for (const Case& c : kTexts) {
+    SCOPED_TRACE(c.name);
+    std::vector<char32_t> shown;
+    std::string again;
+    for (std::size_t at = 0; at < c.text.size(); at = NextCharacter(c.text, at)) {
+      shown.push_back(CharacterAt(c.text, at).shown);
+      AppendShown(again, CharacterAt(c.text, at).shown);
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(again, c.text);  // every byte comes back
+    EXPECT_EQ(CharacterCount(c.text), c.shown.size());
+    EXPECT_EQ(CharacterOffset(c.text, c.shown.size()), c.text.size());
+    EXPECT_EQ(PreviousCharacter(c.text, c.text.size()),
+              CharacterOffset(c.text, c.shown.size() - 1));
+  }
+}
+
+TEST(BufferLines, TheSmallestChangeBetweenTwoLists) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Lines before, after;
+    std::size_t first, oldCount, newCount;
+  };
+  const Case kChanges[] = {
+      {"the same", {"a", "b"}, {"a", "b"}, 2, 0, 0},
+      {"one line changed", {"a", "b", "c"}, {"a", "x", "c"}, 1, 1, 1},
+      {"a line inserted", {"a", "c"}, {"a", "b", "c"}, 1, 0, 1},
+      {"a line deleted", {"a", "b", "c"}, {"a", "c"}, 1, 1, 0},
+      {"lines appended", {"a"}, {"a", "b", "c"}, 1, 0, 2},
+      {"all new", {"a"}, {"x", "y"}, 0, 1, 2},
+      {"repeated lines", {"a", "a", "a"}, {"a", "a"}, 2, 1, 0},
+  };
+  for (const Case& c : kChanges) {
+    SCOPED_TRACE(c.name);
+    LineChange d = DiffLines(c.before, c.after);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.oldCount, c.oldCount);
+    EXPECT_EQ(d.newCount, c.newCount);
+    // The buffer takes the change and keeps the lines that stayed.
+    ClearWin(OutStatus, 0);
+    OutStatus.firstline->text = c.before[0];
+    for (std::size_t i = 1; i < c.before.size(); i++) {
+      OutStatus.curline = nullptr;
+      auto* line = new TextStruct;
+      line->text = c.before[i];
+      TextStruct* last = OutStatus.firstline;
+      while (last->nextline) last = last->nextline;
+      last->nextline = line;
+      line->prevline = last;
+    }
+    OutStatus.curline = OutStatus.firstline;
+    Renumber(OutStatus);
+    const TextStruct* kept = OutStatus.firstline;
+    LineChange e = DiffLines(OutStatus, c.after);
+    EXPECT_EQ(e.first, c.first);
+    EXPECT_EQ(e.oldCount, c.oldCount);
+    ReplaceLines(OutStatus, e, c.after);
+    EXPECT_EQ(BufferLines(OutStatus), c.after);
+    EXPECT_EQ(OutStatus.numlines, c.after.size());
+    ASSERT_NE(OutStatus.curline, nullptr);
+    EXPECT_EQ(OutStatus.curline->linenum, OutStatus.ncurline);
+    if (c.first > 0) {
+      EXPECT_EQ(OutStatus.firstline, kept);
+    }
+  }
 }
 
 }  // namespace
