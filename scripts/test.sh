@@ -17,7 +17,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # against batch mode, graphs, Stop and readvalue (web/test/browser_test.mjs).
 if command -v chromium >/dev/null 2>&1; then
   "$top/scripts/web.sh" "$top/build-web"
-  node "$top/web/test/browser_test.mjs" "$top/build/app/quorva" "$top" "$top/build-web/site"
+  node "$top/web/test/browser_test.mjs" "$top/build/app/quorva" "$top" "$top/build-web/site" \
+    "$top/build-web/screenshots"
 fi
 
 fuzz_seconds=${QUORVA_FUZZ_SECONDS:-60}

@@ -318,6 +318,8 @@ async function run() {
   try {
     result = await state.engine.call('run', { name: state.programName, text: engineText() });
   } catch (e) {
+    // The engine failed (or was restarted by Stop): a fresh one takes over.
+    if (state.engine && state.info) await restartEngine('The run failed and the engine was restarted: ' + e.message);
     setRunning(false);
     return null;
   }
@@ -420,6 +422,11 @@ function saveOutput() {
 }
 
 // ---- Files of the program's folder ----
+//
+// The engine's working folder in the worker's memory: the statements open
+// files by name there, whatever their kind (worksheets for readlotus and
+// writelotus, program texts, and any file statement to come, such as comma
+// separated values), so a new statement needs nothing on this side.
 
 async function putFiles(files) {
   for (const f of files) state.files = await state.engine.call('putFile', { name: f.name, bytes: f.bytes });
