@@ -10,6 +10,7 @@ import { searchKeymap } from '@codemirror/search';
 import { syntaxHighlighting } from '@codemirror/language';
 import { Compartment } from '@codemirror/state';
 import { quorvaLanguage, quorvaHighlight } from './mode.js';
+import { bytesOf, textOf } from './bytes.js';
 
 /* global QuorvaEngine */
 
@@ -363,18 +364,6 @@ async function evaluate() {
   return result;
 }
 
-function toBytes(text) {
-  const b = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) b[i] = text.charCodeAt(i) < 256 ? text.charCodeAt(i) : 63;
-  return b;
-}
-
-function latin1(bytes) {
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-  return s;
-}
-
 function download(name, bytes, type = 'application/octet-stream') {
   const url = URL.createObjectURL(new Blob([bytes], { type }));
   const a = document.createElement('a');
@@ -407,18 +396,18 @@ async function openProgram(name, bytes) {
 async function openExample(name) {
   const text = await state.engine.call('example', { name });
   $('examples').value = name;
-  return openProgram(name, toBytes(text));
+  return openProgram(name, bytesOf(text));
 }
 
 function saveProgram() {
   // Files on disk have CR LF line ends, as the window writes them.
   const text = programText().split('\n').join('\r\n') + '\r\n';
-  download(state.programName, toBytes(text), 'text/plain');
+  download(state.programName, bytesOf(text), 'text/plain');
 }
 
 function saveOutput() {
   const text = state.lines.map((l) => l + '\r\n').join('');
-  download(state.programName.replace(/\.qvi$/i, '') + '.qvo', toBytes(text), 'text/plain');
+  download(state.programName.replace(/\.qvi$/i, '') + '.qvo', bytesOf(text), 'text/plain');
 }
 
 // ---- Files of the program's folder ----
@@ -624,12 +613,12 @@ window.quorvaPage = {
   clearFiles: async () => { state.files = await state.engine.call('clearFiles'); paintFiles(); },
   fileBytes: async (name) => Array.from(await state.engine.call('getFile', { name })),
   reset: () => state.engine.call('reset'),
-  outputBytes: () => Array.from(toBytes(state.lines.map((l) => l + '\n').join(''))),
+  outputBytes: () => Array.from(bytesOf(state.lines.map((l) => l + '\n').join(''))),
   setProgram: (text, name) => setProgram(text, name),
   programText,
   request: () => (state.answering ? state.answering.kind : null),
   graph: () => state.graph,
   state: () => ({ running: state.running, loadSeconds: state.loadSeconds, lastRun: state.lastRun,
                   stopAsked: state.stopAsked, lastEnded: state.lastEnded }),
-  latin1,
+  textOf,
 };

@@ -3,13 +3,13 @@
 // requests (readvalue, pause, message, the graph wait and the poll of a run)
 // suspend the run through WebAssembly's promise integration: the worker then
 // takes the page's messages, among them Stop, and resumes the run when the
-// page has answered. Texts cross as Latin-1, one character a byte, as the
-// window shows the engine's bytes.
+// page has answered. Texts cross as UTF-8 (bytes.js).
 //
-// This file is the body of a function: the page puts it, after the engine's
-// loader, into the worker it starts, so the page works from file:// too.
+// build.mjs bundles this file, and the page starts the worker from that text
+// after the engine's loader, so the page works from file:// too.
 
 /* global createQuorvaEngine */
+import { textOf, bytesOf } from './bytes.js';
 
 const ASYNC_IMPORTS = ['_web_read_value', '_web_pause', '_web_message', '_web_poll', '_web_graph'];
 const ASYNC_EXPORTS = ['quorva_run', 'quorva_evaluate'];
@@ -21,22 +21,6 @@ let stopAsked = false;
 let answerWaiting = null;  // resolves the request the page is answering
 let finished = null;     // the outcome web_finished reported
 let fontFamily = 'monospace';
-
-function latin1(bytes) {
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 8192)
-    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-  return s;
-}
-
-function bytesOf(text) {
-  const b = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    b[i] = c < 256 ? c : 63;  // '?' for what Latin-1 cannot hold
-  }
-  return b;
-}
 
 // Calls fn with the text's bytes in the engine's memory (pointer, length).
 function withText(texts, fn) {
@@ -61,7 +45,7 @@ function withText(texts, fn) {
 
 function resultText() {
   const p = calls.quorva_result(), n = calls.quorva_result_size();
-  return latin1(engine.HEAPU8.subarray(p, p + n));
+  return textOf(engine.HEAPU8.subarray(p, p + n));
 }
 
 // A request the page answers (ask / answer messages); one at a time.
@@ -84,7 +68,7 @@ tick.port1.onmessage = () => {
 let glyphCanvas = null;
 const host = {
   readValue(prompt) {
-    return ask('readvalue', { prompt: latin1(prompt) }).then((answer) => {
+    return ask('readvalue', { prompt: textOf(prompt) }).then((answer) => {
       if (answer === null || answer === undefined) return 0;
       withText([answer], (p, n) => calls.quorva_set_answer(p, n));
       return 1;
@@ -94,7 +78,7 @@ const host = {
     return ask('pause', {}).then((go) => (go ? 1 : 0));
   },
   message(caption, text, icon) {
-    return ask('message', { caption: latin1(caption), text: latin1(text), icon }).then(() => 0);
+    return ask('message', { caption: textOf(caption), text: textOf(text), icon }).then(() => 0);
   },
   beep() {
     postMessage({ ev: 'beep' });
@@ -103,7 +87,7 @@ const host = {
     postMessage({ ev: 'showOutput' });
   },
   output(bytes, reset, tail) {
-    postMessage({ ev: 'output', text: latin1(bytes), reset, tail });
+    postMessage({ ev: 'output', text: textOf(bytes), reset, tail });
   },
   poll(line, seconds) {
     postMessage({ ev: 'progress', line, seconds });
@@ -135,7 +119,7 @@ const host = {
     return coverage;
   },
   finished(output, status, errorLine) {
-    finished = { output: latin1(output), status, errorLine };
+    finished = { output: textOf(output), status, errorLine };
   },
 };
 

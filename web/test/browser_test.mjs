@@ -148,7 +148,8 @@ async function runInPage(page, answers, onGraph) {
       } else if (k === 'graph') {
         click('graph');
       }
-    }, kind, kind === 'readvalue' ? (answers[answer++] ?? '') : '');
+    }, kind, kind === 'readvalue' ? await page.evaluate((b) => window.quorvaPage.textOf(Uint8Array.from(b)),
+                                                        Array.from(answers[answer++] ?? [])) : '');
   }
   return ran;
 }
@@ -211,8 +212,19 @@ async function runAllPrograms(page) {
     }
     await page.evaluate((name, bytes) => window.quorvaPage.openProgram(name, bytes),
                         path.basename(p.program), Array.from(fs.readFileSync(p.program)));
-    const answers = p.input ? p.input.toString('latin1').split('\n').map((l) => l.replace(/\r$/, '')) : [];
-    if (answers.length && answers[answers.length - 1] === '') answers.pop();
+    // The answers as batch mode reads them: a line each, without its line end.
+    const answers = [];
+    if (p.input) {
+      let from = 0;
+      for (let i = 0; i <= p.input.length; i++) {
+        if (i < p.input.length && p.input[i] !== 10) continue;
+        if (i === p.input.length && from === i) break;
+        let line = p.input.subarray(from, i);
+        if (line.length && line[line.length - 1] === 13) line = line.subarray(0, line.length - 1);
+        answers.push(line);
+        from = i + 1;
+      }
+    }
     const result = await runInPage(page, answers);
     const got = Buffer.from(await page.evaluate(() => window.quorvaPage.outputBytes()));
     const ok = result && got.equals(native.stdout);
@@ -380,6 +392,23 @@ async function interactive(page) {
                              document.getElementById('help').textContent.length > 0);
   const help = await page.$eval('#help', (e) => e.textContent);
   check('F1 shows the keyword help of the line', help.startsWith('matadd: add two matrices'), help.slice(0, 80));
+
+  // Text in UTF-8 shows as such, and a byte that is no UTF-8 survives: the
+  // output is batch mode's, byte for byte.
+  const utf8Dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorva-web-utf8-'));
+  const utf8Program = path.join(utf8Dir, 'greeting.qvi');
+  fs.writeFileSync(utf8Program, Buffer.concat([Buffer.from('start\n; Grüße, 3 € \n; a lone byte: '), Buffer.from([0xff]),
+                                               Buffer.from('\n?2*3\nstop\n')]));
+  const utf8Native = await runNative(utf8Program, null);
+  await page.evaluate((bytes) => window.quorvaPage.openProgram('greeting.qvi', bytes), Array.from(fs.readFileSync(utf8Program)));
+  const utf8Editor = await page.evaluate(() => window.quorvaPage.programText());
+  check('UTF-8 program text shows as its characters', utf8Editor.includes('; Grüße, 3 € '), utf8Editor);
+  await runInPage(page, []);
+  const utf8Output = Buffer.from(await page.evaluate(() => window.quorvaPage.outputBytes()));
+  check('UTF-8 and other bytes print as in batch mode', utf8Output.equals(utf8Native.stdout),
+        firstDifference(utf8Native.stdout, utf8Output));
+  fs.rmSync(utf8Dir, { recursive: true, force: true });
+  fs.rmSync(utf8Native.work, { recursive: true, force: true });
 
   // The examples menu loads the example as the file holds it.
   await page.select('#examples', 'vectdot.qvi');
