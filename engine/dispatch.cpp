@@ -63,6 +63,8 @@ const StatementEntry kStatementTable[] = {
     {StatementTest::Prefix, "newtonr", newtonr},
     {StatementTest::Prefix, "writelotus", writelotus},
     {StatementTest::Prefix, "readlotus", readlotus},
+    {StatementTest::Prefix, "writecsv", writecsv},
+    {StatementTest::Prefix, "readcsv", readcsv},
     {StatementTest::Prefix, "gmin", gminStatement},
     {StatementTest::Prefix, "gmax", gmaxStatement},
     {StatementTest::Prefix, "numdif2", numdif2},

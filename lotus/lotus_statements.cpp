@@ -15,47 +15,21 @@
 #include "engine/variable_store.h"
 #include "lotus/lotus_file.h"
 #include "lotus/lotus_range.h"
+#include "lotus/statement_operands.h"
 #include "lotus/statements.h"
 #include "lotus/worksheet_records.h"
 
 namespace {
 
-inline constexpr unsigned kErrLotusRange = 27;
-inline constexpr unsigned kErrFileOpen = 28;
 inline constexpr unsigned kErrNotLotus = 29;
 inline constexpr unsigned kErrWorksheetTooLong = 60;
 
 // Scratch names F.~0 to F.~99 an older version wrote a new worksheet F under.
 inline constexpr int kOldScratchNames = 100;
 
-// The operand text: one character after the keyword, or the end of a line
-// that stops at the keyword.
-const char* afterKeyword(const char* text, std::size_t keywordLength) {
-  std::size_t n = std::strlen(text);
-  return text + (n > keywordLength ? keywordLength + 1 : n);
-}
-
-// Past the next comma and the spaces after it; the end of the text when there is no comma.
-const char* pastComma(const char* text) {
-  const char* comma = std::strchr(text, ',');
-  if (!comma) return text + std::strlen(text);
-  const char* p = comma + 1;
-  SkipSpaces(&p);
-  return p;
-}
-
 void closeFile() {
   if (lf) std::fclose(lf);
   lf = nullptr;
-}
-
-// Error 28 at the file name's index in the line.
-void raiseFileError(const char* fileName) {
-  RaiseError(kErrFileOpen);
-  const char* line = etextstruct ? etextstruct->text.c_str() : etext;
-  std::size_t lineLength = std::strlen(line);
-  if (fileName < line || fileName > line + lineLength) line = etext;
-  errpos = static_cast<unsigned>(fileName - line);
 }
 
 void writeWord(unsigned word) {
@@ -87,19 +61,6 @@ void writeWorksheet(const VarStruct* v) {
   writeWord(0);
 }
 
-// Opens a worksheet for reading as raw bytes; null unless it is a regular
-// file. Opening does not wait, so a pipe or a terminal named as the file
-// cannot hold the statement.
-std::FILE* openForReading(const std::string& name) {
-  off_t size = 0;
-  std::string reason;
-  int fd = OpenRegularFile(name, size, reason);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "rb");
-  if (!file) close(fd);
-  return file;
-}
-
 // Scratch files an older version wrote beside a worksheet, F.~0 to F.~99,
 // and left behind when its write was killed. Each is removed once F has been
 // written again.
@@ -118,19 +79,20 @@ void removeOldScratchFiles(const std::string& written) {
 // the file cannot be read.
 void readlotus() {
   done = 1;
-  const char* text = afterKeyword(etext, 9);
+  const char* text = AfterKeyword(etext, 9);
   std::string matrixName = GetName(text);
-  const char* fileText = pastComma(text);
+  const char* fileText = PastComma(text);
   std::string fileName = GetName(fileText);
   LotusRange range{};
-  if (!ParseLotusRange(pastComma(fileText), range)) {
+  if (!ParseLotusRange(PastComma(fileText), range)) {
     RaiseError(kErrLotusRange);
     return;
   }
   VarStruct* m = CreateMatrix(matrixName, range.lastRow - range.firstRow + 1,
                               range.lastColumn - range.firstColumn + 1);
   if (!m) return;
-  lf = openForReading(fileName);
+  long long size = 0;
+  lf = OpenForReading(fileName, size);
   if (!lf) {
     RaiseError(kErrFileOpen);
     return;
@@ -162,21 +124,21 @@ void readlotus() {
 // (engine/file_replace.h), so a failed write leaves an existing F as it was.
 void writelotus() {
   done = 1;
-  const char* text = afterKeyword(etext, 10);
+  const char* text = AfterKeyword(etext, 10);
   std::string name = GetName(text);
   const char* p = text;
   SkipSpaces(&p);
-  const char* fileText = pastComma(p);
+  const char* fileText = PastComma(p);
   VarStruct* v = FindVect(name);
   if (!v) return;
   if (!*fileText) {
-    raiseFileError(fileText);
+    RaiseFileError(fileText);
     return;
   }
   FileReplacement file(fileText);
   if (!file.isOpen()) {
     host().writeFailed(fileText, file.status().reason);
-    raiseFileError(fileText);
+    RaiseFileError(fileText);
     return;
   }
   lf = file.stream();
@@ -185,7 +147,7 @@ void writelotus() {
   ReplaceResult result = file.commit();
   if (!result.ok()) {
     host().writeFailed(fileText, result.reason);
-    raiseFileError(fileText);
+    RaiseFileError(fileText);
     return;
   }
   removeOldScratchFiles(file.replaced());

@@ -3,3 +3,5 @@
 
 void readlotus();
 void writelotus();
+void readcsv();
+void writecsv();
