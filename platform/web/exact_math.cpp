@@ -100,6 +100,14 @@ inline DD sqrtDD(DD a) {  // a > 0
 
 inline DD scale(DD a, int e) { return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)}; }
 
+// 2^e for -1022 <= e <= 1023.
+inline double powerOfTwo(int e) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 // Coefficients that must be held to double-double precision.
 constexpr DD kSixth = {0x1.5555555555555p-3, 0x1.5555555555555p-57};
 constexpr DD kTwentyFourth = {0x1.5555555555555p-5, 0x1.5555555555555p-59};
@@ -337,24 +345,30 @@ bool fastExpChecked(double x, double xl, double bound, double& out) {
   // e^r = 1 + rh + ql
   const double ql = rl + rh * rl +
                     rh * rh * (0.5 + rh * (1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)))));
-  const int j = static_cast<int>(((k % 256) + 256) % 256);
-  const int e = static_cast<int>((k - j) / 256);
+  const int j = static_cast<int>(k & 255);
+  const int e = static_cast<int>(k >> 8);
+  if (e < -1021 || e > 1022) return false;  // near underflow or overflow: the careful path
   const DD T = kExp2Table[j];
   const DD p = twoProd(T.hi, rh);
   const DD s = fastTwoSum(T.hi, p.hi);
   const double lo = s.lo + (p.lo + T.hi * ql + T.lo * (1 + rh + ql));
   double y;
   if (!decided(s.hi, lo, bound * s.hi, y)) return false;
-  out = std::ldexp(y, e);
-  return std::fabs(out) >= DBL_MIN && std::isfinite(out);  // subnormal or overflow: the careful path
+  out = y * powerOfTwo(e);  // exact: the result is normal
+  return true;
 }
 
 bool fastExp(double x, double xl, double& out) { return fastExpChecked(x, xl, kFastError, out); }
 
 // log x as hi + lo, for a positive, finite, normal x away from 1.
 bool fastLog(double x, double& hi, double& lo) {
-  int e;
-  double m = std::frexp(x, &e);
+  // x = m 2^e with m in [sqrt 1/2, sqrt 2), read from its bits (x is normal)
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  int e = static_cast<int>((bits >> 52) & 0x7ff) - 1022;
+  bits = (bits & 0x000fffffffffffffULL) | 0x3fe0000000000000ULL;  // [0.5, 1)
+  double m;
+  std::memcpy(&m, &bits, sizeof m);
   if (m < 0x1.6a09e667f3bcdp-1) {
     m *= 2;
     e--;
@@ -373,13 +387,13 @@ bool fastLog(double x, double& hi, double& lo) {
   const double rh = r1.hi, rl = r1.lo - kf * kLn2By256Parts[2];
   const double ql = rl + rh * rl +
                     rh * rh * (0.5 + rh * (1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)))));
-  const int j = static_cast<int>(((k % 256) + 256) % 256);
-  const int ee = static_cast<int>((k - j) / 256);
+  const int j = static_cast<int>(k & 255);
+  const int ee = static_cast<int>(k >> 8);
   const DD T = kExp2Table[j];
   const DD p = twoProd(T.hi, rh);
   const DD q = fastTwoSum(T.hi, p.hi);
   const double ql2 = q.lo + (p.lo + T.hi * ql + T.lo * (1 + rh + ql));
-  const double mm = std::ldexp(m, ee);  // exact
+  const double mm = m * powerOfTwo(ee);  // exact
   const DD mq = twoProd(mm, q.hi);
   const double delta = (mq.hi - 1) + (mq.lo + mm * ql2);
   const double logm = delta - 0.5 * delta * delta;

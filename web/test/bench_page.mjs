@@ -1,7 +1,7 @@
 // Times the benchmark workloads in the page against batch mode:
 //   node web/test/bench_page.mjs QUORVA SITE_DIR WORKLOAD.qvi...
-// Batch mode: the whole process, median of 3 runs. The page: the run from the
-// Run command to the output shown, median of 3 runs after a warm-up run, in
+// Batch mode: the whole process, median of 5 runs. The page: the run from the
+// Run command to the output shown, median of 5 runs after a warm-up run, in
 // headless Chromium. Also the page's load time from a local server, and
 // whether the page's output equals batch mode's.
 import puppeteer from 'puppeteer-core';
@@ -50,7 +50,7 @@ for (const program of programs) {
   const dir = path.dirname(path.resolve(program));
   const native = [];
   let out = null;
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < 5; i++) {
     const started = process.hrtime.bigint();
     const r = spawnSync(path.resolve(quorva), ['--run', path.basename(program)], { cwd: dir, maxBuffer: 1 << 28 });
     native.push(Number(process.hrtime.bigint() - started) / 1e9);
@@ -61,7 +61,7 @@ for (const program of programs) {
                       path.basename(program), Array.from(fs.readFileSync(program)));
   const inPage = [];
   let same = false;
-  for (let i = 0; i < 4; i++) {
+  for (let i = 0; i < 6; i++) {
     await page.evaluate(() => window.quorvaPage.reset());
     const r = await page.evaluate(() => window.quorvaPage.run());
     if (i > 0) inPage.push(r.seconds);
