@@ -329,7 +329,7 @@ async function run() {
   const seconds = (state.lastEnded - state.runStarted) / 1000;
   showFinalOutput(result.output);
   state.lastRun = Object.assign({ seconds }, result);
-  setStatus(`Run ended after ${seconds.toFixed(2)} s` + (result.errorLine ? ` (line ${result.errorLine})` : ''));
+  setStatus(`Run ended after ${seconds.toFixed(2)} s` + (result.status && result.errorLine ? `, at line ${result.errorLine}` : ''));
   setRunning(false);
   await refreshFiles();
   return state.lastRun;

@@ -439,6 +439,24 @@ try {
     await runInPage(page, []);
     const tour = Buffer.from(await page.evaluate(() => window.quorvaPage.outputBytes())).toString('latin1');
     check('the tour runs from the examples menu', tour.endsWith('Program completed without error.\n\n'));
+    // The screenshot of the page shows the output: text in the output pane.
+    const pane = await page.$eval('#output', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; });
+    const shot = await page.screenshot({ clip: pane, encoding: 'base64' });
+    const ink = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let dark = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 3 * 100) dark++;
+      return dark;
+    }, shot);
+    check('the screenshot after a run shows the output', ink > 2000, `${ink} dark pixels in the output pane`);
     if (shots) await page.screenshot({ path: path.join(shots, 'page-after-run.png') });
     // The same page from file://.
     const local = await openPage('file://' + path.join(site, 'index.html'));
