@@ -201,6 +201,8 @@ const TemplateCase kTemplates[] = {
     {"Show output.", "", {"showoutput"}},
     {"Save the input.", "", {"saveinput"}},
     {"Save the input as.", "A", {"saveinputas A"}},
+    {"CSV: Write a matrix to a CSV file.", "AB", {"writecsv A,B"}},
+    {"CSV: Read a matrix from a CSV file.", "ABC", {"readcsv A,B,C"}},
 };
 
 std::string FieldToken(int index) { return std::string("f") + static_cast<char>('a' + index); }
@@ -209,8 +211,8 @@ std::string FieldToken(int index) { return std::string("f") + static_cast<char>(
 
 TEST(ProgrammingAssistant, TableHoldsEveryTemplateOnce) {
   std::vector<std::string> captions = ProgInit();
-  ASSERT_EQ(captions.size(), 123u);
-  ASSERT_EQ(std::size(kTemplates), 123u);
+  ASSERT_EQ(captions.size(), 125u);
+  ASSERT_EQ(std::size(kTemplates), 125u);
   for (const TemplateCase& c : kTemplates)
     EXPECT_EQ(std::count(captions.begin(), captions.end(), c.caption), 1) << c.caption;
 }
@@ -268,7 +270,7 @@ TEST(ProgrammingAssistant, TemplatesAreWellFormed) {
     }
   }
   EXPECT_EQ(TemplateLine(id), kTableEndLine);
-  EXPECT_EQ(templates, 123);
+  EXPECT_EQ(templates, 125);
   for (int i = kTemplateNotesId; i < kFirstTemplateId - 1; i++) EXPECT_EQ(TemplateLine(i)[0], ';');
   EXPECT_EQ(TemplateLine(kFirstTemplateId - 1), "");
   for (int i = kTemplateNotesId; i < TemplateTableEnd(); i++)
