@@ -1,17 +1,24 @@
-// The page's C++ library (emscripten's libc++) has no std::from_chars for
-// floating point. This header, included before every source of the page's
-// build, gives the engine one with the behaviour of the native library's:
-// the longest prefix in the general format (an optional minus, digits with
-// an optional point, an optional exponent; or inf, infinity, nan), correctly
-// rounded; result_out_of_range, with the value untouched, when the number
-// overflows to infinity or underflows to zero.
+// The page's C++ library (emscripten's libc++) has no std::from_chars and
+// std::to_chars for floating point. This header, included before every
+// source of the page's build, gives the engine both, with the behaviour of
+// the native library's:
+// - from_chars: the longest prefix in the general format (an optional minus,
+//   digits with an optional point, an optional exponent; or inf, infinity,
+//   nan), correctly rounded; result_out_of_range, with the value untouched,
+//   when the number overflows to infinity or underflows to zero.
+// - to_chars(first, last, double): the shortest digits that read back as the
+//   same double (the nearest such digits when there are several), written
+//   as printf's %f or %e would write them, whichever is shorter (%f on a tie;
+//   a whole number in %f with all its exact digits).
 #pragma once
 
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -62,13 +69,113 @@ inline from_chars_result quorva_from_chars(const char* first, const char* last, 
     }
   }
   const string text(first, end);
-  const double v = strtod(text.c_str(), nullptr);
+  double v = strtod(text.c_str(), nullptr);
+  if (isnan(v)) v = copysign(v, *first == '-' ? -1.0 : 1.0);  // "-nan" is a negative NaN
   const bool isNumber = end > p && (isdigit(static_cast<unsigned char>(*p)) || *p == '.');
   if (isNumber && (isinf(v) || (v == 0 && nonzero))) return {end, errc::result_out_of_range};
   value = v;
   return {end, errc()};
 }
 
+template <typename T>
+inline to_chars_result quorva_to_chars(char* first, char* last, T value, int base = 10) {
+  return to_chars(first, last, value, base);
+}
+
+inline to_chars_result quorva_to_chars(char* first, char* last, double value) {
+  string text;
+  if (signbit(value)) text = "-";
+  const double a = fabs(value);
+  if (isnan(value)) {
+    text += "nan";
+  } else if (isinf(value)) {
+    text += "inf";
+  } else if (a == 0) {
+    text += "0";
+  } else {
+    // The fewest significant digits that read back as a: printf's nearest
+    // ones, or a neighbour of them where a's rounding interval is lopsided
+    // (at a power of two), the nearer of those that read back.
+    char buffer[40];
+    string digits;
+    int exponent = 0;
+    for (int precision = 1; precision <= 17 && digits.empty(); precision++) {
+      snprintf(buffer, sizeof buffer, "%.*e", precision - 1, a);
+      char* e = strchr(buffer, 'e');
+      string d(buffer, static_cast<size_t>(e - buffer));
+      if (d.size() > 1) d.erase(1, 1);  // the point
+      const int x = atoi(e + 1);
+      auto readBack = [&](const string& candidate, int candidateExponent) {
+        string t = candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + to_string(candidateExponent);
+        return strtod(t.c_str(), nullptr);
+      };
+      if (readBack(d, x) == a) {
+        digits = d;
+        exponent = x;
+        break;
+      }
+      // The neighbours one unit in the last digit away.
+      double best = HUGE_VAL;
+      for (int step : {-1, 1}) {
+        string n = d;
+        int ne = x;
+        int i = static_cast<int>(n.size()) - 1;
+        if (step > 0) {
+          while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
+          if (i < 0) {
+            n = "1" + n.substr(0, n.size() - 1);
+            ne++;
+          } else {
+            n[static_cast<size_t>(i)]++;
+          }
+        } else {
+          while (i >= 0 && n[static_cast<size_t>(i)] == '0') n[static_cast<size_t>(i--)] = '9';
+          if (i < 0 || (i == 0 && n[0] == '1' && n.size() == 1)) continue;
+          n[static_cast<size_t>(i)]--;
+          if (n[0] == '0') {
+            n = n.substr(1) + "9";
+            ne--;
+          }
+        }
+        const double back = readBack(n, ne);
+        if (back != a) continue;
+        string t = n.substr(0, 1) + "." + n.substr(1) + "e" + to_string(ne);
+        const long double distance = fabsl(strtold(t.c_str(), nullptr) - static_cast<long double>(a));
+        if (distance < best) {
+          best = static_cast<double>(distance);
+          digits = n;
+          exponent = ne;
+        }
+      }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // %e: d[.ddd]e+XX; %f: the same digits with the point in place.
+    string scientific = digits.substr(0, 1);
+    if (digits.size() > 1) scientific += "." + digits.substr(1);
+    snprintf(buffer, sizeof buffer, "e%c%02d", exponent < 0 ? '-' : '+', abs(exponent));
+    scientific += buffer;
+    string fixed;
+    const int count = static_cast<int>(digits.size());
+    if (exponent >= 0) {
+      if (count <= exponent + 1) {
+        // A whole number: its exact digits, as the native library writes it.
+        char whole[320];
+        snprintf(whole, sizeof whole, "%.0f", a);
+        fixed = whole;
+      } else {
+        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+      }
+    } else {
+      fixed = "0." + string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    text += fixed.size() <= scientific.size() ? fixed : scientific;
+  }
+  if (text.size() > static_cast<size_t>(last - first)) return {last, errc::value_too_large};
+  memcpy(first, text.data(), text.size());
+  return {first + text.size(), errc()};
+}
+
 }  // namespace std
 
 #define from_chars quorva_from_chars
+#define to_chars quorva_to_chars
