@@ -11,16 +11,35 @@
 
 #include "engine/run_state.h"
 
-// Steps counted since the current program line began.
+// Steps counted since the current program line began. They are added a span
+// at a time, when the countdown runs out, so the count may lag by a span.
 extern unsigned long statementSteps;
-// Steps left before the clock is looked at again.
+// Steps left before the clock is looked at again; at least 1 between steps.
 extern int pollCountdown;
+// Steps from the last look to the next one.
+inline int pollSpan = 1;
 
 bool PollRunSlow();
 
-// One step of work: true when the run must stop (dostop is then set).
+// The countdown has run out: counts its span of steps and looks. Once the
+// run is to stop, every later step looks again, so PollRun keeps saying so.
+[[gnu::noinline, gnu::cold]] inline bool PollRunLook() {
+  statementSteps += static_cast<unsigned long>(pollSpan);
+  const bool stop = PollRunSlow();
+  if (stop || pollCountdown < 1) pollCountdown = 1;
+  pollSpan = pollCountdown;
+  return stop;
+}
+
+// One step of work: true when the run must stop (dostop is then set). It
+// costs a counter; dostop is looked at with the clock, so a stop asked for
+// elsewhere (a signal, the pause dialog, the line loop of a subroutine that
+// an expression called) is seen within a span of steps. A loop that calls
+// such code, an objective that evaluates an expression, looks at dostop
+// itself after the call.
 inline bool PollRun() {
-  ++statementSteps;
-  if (--pollCountdown > 0) return dostop != 0;
-  return PollRunSlow();
+  // Compared with 0, not tested for > 0, so that the step is one
+  // decrement of memory and a branch.
+  if (--pollCountdown != 0) [[likely]] return false;
+  return PollRunLook();
 }

@@ -17,6 +17,7 @@
 #include "graphs/plot_frame.h"
 #include "graphs/statements.h"
 #include "graphs/surface_view.h"
+#include "numlib/statement_stop.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ bool readNameLine(const char* key, std::string& name) {
 // One family of curves: `curves` + 1 curves a fixed step apart across the
 // first coordinate, each of `segments` segments along the second. alongY
 // says whether the curves run along y (curves of constant x) or along x.
+// Each point is a step of the run; a stop request ends the family there.
 void drawFamily(ClippedPath& path, Horizon* horizon, const Surface& s, const SurfaceView& v,
                 bool alongY, int curves, int segments) {
   double acrossLow = alongY ? v.x1 : v.y1, acrossHigh = alongY ? v.x2 : v.y2;
@@ -114,9 +116,11 @@ void drawFamily(ClippedPath& path, Horizon* horizon, const Surface& s, const Sur
       double z = s.height(x, y, first || !alongY, first || alongY);
       return Project(v, x, y, z);
     };
+    if (PollRun()) return;
     Projected p = point(true);
     path.moveTo(p.sx, p.sy);
     for (int k = 0; k < segments; k++) {
+      if (PollRun()) return;
       along += alongStep;
       p = point(false);
       if (horizon)
@@ -129,7 +133,9 @@ void drawFamily(ClippedPath& path, Horizon* horizon, const Surface& s, const Sur
 
 }  // namespace
 
+// Stopped while drawing, the graph ends at once without its wait, as graphxy does.
 void graph3d() {
+  StatementStop stop;
   GraphScope scope;
   if (scope.refused()) return;
 
@@ -196,5 +202,6 @@ void graph3d() {
     horizon.reset();
     drawFamily(path, nullptr, s, v, false, columns, s.matrixMode ? rows : kFunctionSegments);
   }
+  if (stop.stopped()) return;
   host().graphWait();
 }

@@ -17,6 +17,7 @@
 #include "graphs/graph_scope.h"
 #include "graphs/plot_frame.h"
 #include "graphs/statements.h"
+#include "numlib/statement_stop.h"
 
 namespace {
 
@@ -141,10 +142,12 @@ void drawFrameAndGrid(Canvas& canvas, const PlotFrame& f) {
   }
 }
 
+// Each point is a step of the run; a stop request ends the curve there.
 void drawCurve(ClippedPath& path, const PlotFrame& f, const std::string& vary,
                const std::string& expression, int step) {
   double previous = 0;
   for (int j = f.sleft; j < f.right - f.sright; j += step) {
+    if (PollRun()) return;
     double x = f.xl + static_cast<double>(j - f.sleft) / f.width * (f.xr - f.xl);
     SetSimpleVar(vary, x);
     double y = 0;
@@ -180,7 +183,8 @@ void drawMarker(Canvas& canvas, ClippedPath& path, Marker marker, double x, doub
 }
 
 // A missing X draws nothing; a missing Y is replaced by X. Both leave error 6,
-// a Y shorter than X error 13 (its missing values count as 0).
+// a Y shorter than X error 13 (its missing values count as 0). Each point is
+// a step of the run; a stop request ends the set there.
 void drawPointSet(Canvas& canvas, ClippedPath& path, const PlotFrame& f, const DataLine& line,
                   Marker marker) {
   VarStruct* xs = FindVect(line.xname);
@@ -190,6 +194,7 @@ void drawPointSet(Canvas& canvas, ClippedPath& path, const PlotFrame& f, const D
   canvas.setBrush(kWhite, false);
   double previousX = 0, previousY = 0;
   for (long i = 1; i <= static_cast<long>(xs->rsize); i++) {
+    if (PollRun()) return;
     double x = f.xPixel(GetVect(xs, i));
     double y = f.yPixel(GetVect(ys, i));
     if (line.kind == DataKind::JoinedPoints && i > 1) path.line(previousX, previousY, x, y);
@@ -209,7 +214,10 @@ bool readRangeLine(const char* key, double& value) {
 
 }  // namespace
 
+// Stopped while drawing, the graph ends at once without its wait: the run is
+// over, as after an error found once the graph had begun.
 void graphxy() {
+  StatementStop stop;
   GraphScope scope;
   if (scope.refused()) return;
 
@@ -281,6 +289,7 @@ void graphxy() {
       drawCurve(path, f, vary, line.expression, step);
     else
       drawPointSet(canvas, path, f, line, markerFor(pointSets));
+    if (stop.stopped()) return;
     // At the program's last line the cursor stays on the block.
     if (!MoveOn()) break;
     line = parseDataLine(etext);

@@ -1,11 +1,13 @@
 // Parameter lines of the numerical statements and the trial evaluation ff.
 #include "numlib/block_keys.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/param_block.h"
+#include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -32,6 +34,7 @@ bool ReadKeyValue(const char* key, double& value) {
 }
 
 double ff(const std::string& name, const std::string& expression, double x) {
+  if (PollRun()) return NAN;
   SetSimpleVar(name, x);
   double value = 0;
   Evaluate(expression.c_str(), value);

@@ -15,7 +15,9 @@ bool ReadKeyName(const char* key, std::string& name);
 bool ReadKeyValue(const char* key, double& value);
 
 // Stores x in the variable `name` and returns the value of the expression.
-// The error state is not tested: an error raised here stays set.
+// The error state is not tested: an error raised here stays set. Each call
+// is a step of the run (PollRun): after a stop request nothing is stored or
+// evaluated and the value is NaN; the caller looks at dostop.
 double ff(const std::string& name, const std::string& expression, double x);
 
 // Whether the line after the current one begins with key. The cursor does not

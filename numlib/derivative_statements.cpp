@@ -9,6 +9,7 @@
 #include "engine/variable_store.h"
 #include "numlib/block_keys.h"
 #include "numlib/derivatives.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
@@ -20,8 +21,11 @@ constexpr double kDefaultStep = 0.1;
 // :eq expression
 // :vary name      an existing real; its value is the point
 // :to name        receives the estimate
+// Stopped: the :vary variable keeps the last point stored (it is not set back
+// to the point), the :to variable is not written and nothing more is printed.
 void derivativeStatement(DerivativeOrder order) {
   done = 1;
+  StatementStop stop;
   std::string expression, vary, to;
   if (!ReadKeyText(":eq ", expression)) return;
   if (!ReadKeyName(":vary ", vary)) return;
@@ -43,6 +47,7 @@ void derivativeStatement(DerivativeOrder order) {
 
   DerivativeEstimate estimate = RichardsonDerivative(
       [&](double x) { return ff(vary, expression, x); }, x0, h, itol, order);
+  if (stop.stopped()) return;
 
   SetSimpleVar(vary, x0);
   AppLine(OutStatus, "");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/run_control.h"
 #include "numlib/analysis_limits.h"
 
 namespace {
@@ -35,8 +36,16 @@ DerivativeEstimate RichardsonDerivative(const std::function<double(double)>& f, 
   t(0, 0) = differenceQuotient(f, x0, h, order);
   int k = 1;
   for (;;) {
+    if (PollRun()) {
+      estimate.stopped = true;
+      return estimate;
+    }
     h = h / 2;
     t(k, 0) = differenceQuotient(f, x0, h, order);
+    if (dostop) {
+      estimate.stopped = true;
+      return estimate;
+    }
     // The factors 4, 16, 64, ... serve both orders: the error of either
     // central quotient has only even powers of h.
     double q = 1;

@@ -9,6 +9,7 @@
 #include "numlib/mat_statements.h"
 #include "numlib/operands.h"
 #include "numlib/qr_iteration.h"
+#include "numlib/statement_stop.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ const std::string kStepLimitLine =
 }  // namespace
 
 // A becomes diagonal with its eigenvalues; one line per step, then the values.
+// Stopped during the iteration: A is unchanged, $1 and $2 are 1 x 1, and the
+// output ends with the error term of the last step made.
 void Eigen() {
+  StatementStop stop;
   if (!HasOperands(1)) return;
   m1 = FindVect(n1);
   if (!m1) return;
@@ -32,6 +36,7 @@ void Eigen() {
   AppLine(OutStatus, "Eigenvalue search error term: ");
   EigenOutcome outcome =
       ShiftedQrIteration(a.val.data(), n, etol, [](double err) { AppNum(OutStatus, err); });
+  if (stop.stopped()) return;
   if (!outcome.converged) AppLine(OutStatus, kStepLimitLine);
   AppLine(OutStatus, "The eigenvalues are:");
   for (long i = 0; i < n; i++) AppNum(OutStatus, a.val[static_cast<std::size_t>(i * n + i)]);
@@ -43,7 +48,9 @@ void Eigen() {
 
 // Column l of C is the eigenvector of A for the eigenvalue B(l, l), scaled so
 // that its last element is 1. A zero pivot is error 19 (C stays zero-filled).
+// Stopped: C stays zero-filled and $1 is 1 x 1, as after the error.
 void Eigenvec() {
+  StatementStop stop;
   if (!HasOperands(3)) return;
   m1 = FindVect(n1);
   m2 = FindVect(n2);
@@ -60,7 +67,9 @@ void Eigenvec() {
     w = a.val;
     double lambda = b.val[static_cast<std::size_t>(l * n + l)];
     for (long i = 0; i < n; i++) w[static_cast<std::size_t>(i * n + i)] -= lambda;
-    if (EigenvectorBySubstitution(w.data(), n, column.data()) != EliminationStatus::Ok) {
+    EliminationStatus status = EigenvectorBySubstitution(w.data(), n, column.data());
+    if (stop.stopped()) return;
+    if (status != EliminationStatus::Ok) {
       RaiseError(kErrSingular);
       return;
     }

@@ -6,5 +6,6 @@
 
 // w holds a copy of the n x n matrix and is reduced to the identity; b
 // receives the inverse. Singular when a pivot w(p, p) is 0 at the point where
-// the method divides by it (no exchange is tried); b is then unspecified.
+// the method divides by it (no exchange is tried); b is then unspecified, as
+// after a stop request (polled once per row of each of the three passes).
 EliminationStatus GaussJordanInvert(double* w, double* b, long n);

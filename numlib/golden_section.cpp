@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/run_control.h"
 #include "numlib/search_limits.h"
 
 namespace {
@@ -38,6 +39,10 @@ GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, 
   double yv = f(v);
   GoldenSectionResult result;
   for (;;) {
+    if (PollRun()) {
+      result.stopped = true;
+      return result;
+    }
     // For a maximum the two cases change places: the bracket keeps the larger inner value.
     bool keepLeft = minimum ? yu < yv : !(yu < yv);
     if (keepLeft) {
@@ -56,6 +61,10 @@ GoldenSectionResult GoldenSectionSearch(const std::function<double(double)>& f, 
       yv = f(v);
     }
     result.steps++;
+    if (dostop) {
+      result.stopped = true;
+      return result;
+    }
     if (std::fabs(b - a) <= tol) {
       result.reachedTolerance = true;
       break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/run_control.h"
 #include "numlib/search_limits.h"
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 constexpr double kGradientStep = 0.01;  // central differences over +-0.01
 constexpr int kMaxBracketPasses = 30;
 
-// G(j) = (f(p + 0.01 e_j) - f(p - 0.01 e_j)) / 0.02, for each j in order.
-void centralGradient(const std::vector<double>& p,
+// G(j) = (f(p + 0.01 e_j) - f(p - 0.01 e_j)) / 0.02, for each j in order;
+// false when a stop request ended it.
+bool centralGradient(const std::vector<double>& p,
                      const std::function<double(const std::vector<double>&)>& f,
                      std::vector<double>& g) {
   std::vector<double> q = p;
@@ -21,9 +23,11 @@ void centralGradient(const std::vector<double>& p,
     double up = f(q);
     q[j] = p[j] - kGradientStep;
     double down = f(q);
+    if (dostop) return false;
     g[j] = (up - down) / (2 * kGradientStep);
     q[j] = p[j];
   }
+  return true;
 }
 
 // x = p + step * s
@@ -41,7 +45,12 @@ GradientResult GradientDescent(std::vector<double>& p,
   std::vector<double> s(n), p1(n), p2(n);
   double h = 1;
   GradientResult result;
+  auto stopped = [&result] {
+    result.stop = GradientStop::Stopped;
+    return result;
+  };
   for (;;) {
+    if (PollRun()) return stopped();
     if (result.iterations == kMaxGradientIterations) {
       result.stop = GradientStop::IterationLimit;
       return result;
@@ -49,7 +58,7 @@ GradientResult GradientDescent(std::vector<double>& p,
     result.iterations++;
     double y0 = f(p);
     result.value = y0;
-    centralGradient(p, f, s);
+    if (!centralGradient(p, f, s)) return stopped();
     double squares = 0;
     for (double g : s) squares += g * g;
     // A zero gradient (or one whose squares vanish) leaves no direction: p is the minimum.
@@ -64,6 +73,7 @@ GradientResult GradientDescent(std::vector<double>& p,
     double y1 = f(p1);
     double y2 = f(p2);
     for (int pass = 0; pass < kMaxBracketPasses; pass++) {
+      if (dostop) return stopped();
       if (y0 <= y1) {
         h /= 2;
         p2 = p1;
@@ -80,6 +90,7 @@ GradientResult GradientDescent(std::vector<double>& p,
         break;
       }
     }
+    if (dostop) return stopped();
     double d = 4 * y1 - 2 * y0 - 2 * y2;
     double hmin = d < 0 ? h * (4 * y1 - 3 * y0 - y2) / d : h / 3;
     result.lastSum = 0;
@@ -88,6 +99,7 @@ GradientResult GradientDescent(std::vector<double>& p,
       result.lastSum += std::fabs(s[j] * hmin);
     }
     result.value = f(p);
+    if (dostop) return stopped();
     bool more = continueAtTolerance ? result.lastSum >= gtol : result.lastSum > gtol;
     if (!more) {
       result.stop = GradientStop::Tolerance;

@@ -8,6 +8,7 @@ enum class GradientStop {
   Tolerance,       // one iteration changed the variables by less than the tolerance
   ZeroGradient,    // the central-difference gradient was exactly zero: a minimum
   IterationLimit,  // kMaxGradientIterations iterations without either
+  Stopped,         // a stop request ended the descent
 };
 
 struct GradientResult {
@@ -24,6 +25,9 @@ struct GradientResult {
 // parabola through the three values; p += hmin * S.
 // The iteration goes on while the sum of |hmin * S(j)| is at least gtol, or,
 // with continueAtTolerance false, while it is greater than gtol.
+// The run is polled before every iteration, and a stop request that f saw
+// (dostop) ends the descent after that call of f; p then keeps the last
+// point the descent moved it to.
 GradientResult GradientDescent(std::vector<double>& p,
                                const std::function<double(const std::vector<double>&)>& f,
                                double gtol, bool continueAtTolerance);

@@ -5,6 +5,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/param_block.h"
+#include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -12,6 +13,7 @@
 #include "numlib/block_keys.h"
 #include "numlib/rk4.h"
 #include "numlib/romberg.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
@@ -39,8 +41,11 @@ long stepCount(double value) {
 // :from expression
 // :to expression
 // :answer name     receives the integral
+// Stopped: the :vary variable keeps the last point stored, the :answer
+// variable is not written and nothing more is printed.
 void integrate() {
   done = 1;
+  StatementStop stop;
   std::string expression, vary, answer;
   double a = 0, b = 0;
   if (!ReadKeyText(":eq ", expression)) return;
@@ -56,6 +61,7 @@ void integrate() {
 
   RombergResult result = RombergIntegral([&](double x) { return ff(vary, expression, x); }, a, b,
                                          intol, kMaxRombergLevels);
+  if (stop.stopped()) return;
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Integral is approximately:");
   AppNum(OutStatus, result.value);
@@ -78,8 +84,11 @@ void integrate() {
 // :d name             a dependent variable (no blank needed after the key)
 // :initial expression
 // :eq expression      its derivative
+// Stopped: the table keeps the steps made, the variables the last values
+// stored (those of the last stage evaluated).
 void rk4() {
   done = 1;
+  StatementStop stop;
   double stepsValue = 0, a = 0, b = 0;
   std::string vary;
   if (!ReadKeyValue(":steps ", stepsValue)) return;
@@ -115,8 +124,11 @@ void rk4() {
   for (const Equation& e : equations) Moreto(OutStatus, ", " + e.name);
   AppLine(OutStatus, "");
 
+  // Each stage is a step of the run: once the run is to stop, nothing more
+  // is stored or evaluated.
   auto slopes = [&](double t, bool sameAbscissa, const std::vector<double>& values,
                     std::vector<double>& slope) {
+    if (PollRun()) return;
     if (!sameAbscissa) SetSimpleVar(vary, t);
     for (std::size_t i = 0; i < equations.size(); i++) SetSimpleVar(equations[i].name, values[i]);
     for (std::size_t i = 0; i < equations.size(); i++)
@@ -132,4 +144,5 @@ void rk4() {
     }
   };
   RungeKutta4(slopes, step, a, h, n, y);
+  stop.stopped();  // reports a stop at the rk4 line; nothing follows the table anyway
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "engine/run_control.h"
+
 InterpolationStatus NaturalCubicSpline(const std::vector<double>& x, const std::vector<double>& y,
                                        double X, double& result) {
   const std::size_t count = x.size();
@@ -53,11 +55,14 @@ InterpolationStatus NaturalCubicSpline(const std::vector<double>& x, const std::
 InterpolationStatus LagrangeInterpolation(const std::vector<double>& x,
                                           const std::vector<double>& y, double X, double& result) {
   const std::size_t count = x.size();
-  for (std::size_t l = 0; l < count; l++)
+  for (std::size_t l = 0; l < count; l++) {
+    if (PollRun()) return InterpolationStatus::Stopped;
     for (std::size_t k = l + 1; k < count; k++)
       if (x[l] == x[k]) return InterpolationStatus::RepeatedAbscissa;
+  }
   double sum = 0;
   for (std::size_t l = 0; l < count; l++) {
+    if (PollRun()) return InterpolationStatus::Stopped;
     double term = y[l];
     for (std::size_t k = 0; k < count; k++) {
       if (k == l) continue;

@@ -8,6 +8,7 @@
 #include "numlib/analysis_limits.h"
 #include "numlib/block_keys.h"
 #include "numlib/interpolation.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
@@ -59,6 +60,8 @@ bool statusAccepted(InterpolationStatus status) {
     case InterpolationStatus::NotIncreasing:
       RaiseError(kErrAbscissaOrder);
       return false;
+    case InterpolationStatus::Stopped:
+      return false;
   }
   return false;
 }
@@ -81,11 +84,14 @@ void cubeinter() {
   for (const char* name : kSplineWorkNames) CreateMatrix(name, 1, 1);
 }
 
+// Stopped: the :to variable is not written and nothing is printed.
 void laginter() {
   done = 1;
+  StatementStop stop;
   InterpolationInput in;
   if (!readInterpolationBlock(in)) return;
   double value = 0;
-  if (statusAccepted(LagrangeInterpolation(in.x, in.y, in.X, value)))
-    report(in, "Lagrange interpolation value:", value);
+  InterpolationStatus status = LagrangeInterpolation(in.x, in.y, in.X, value);
+  if (stop.stopped()) return;
+  if (statusAccepted(status)) report(in, "Lagrange interpolation value:", value);
 }

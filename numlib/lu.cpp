@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/run_control.h"
+
 namespace {
 
 void exchangeRows(double* a, long cols, long r1, long r2) {
@@ -34,6 +36,7 @@ double EliminateForDeterminant(double* a, long n) {
   bool zeroColumn = false;
   double sign = 1.0;
   for (long j = 0; j < n - 1; j++) {
+    if (PollRun()) return NAN;
     long k = pivotRow(a, n, n, j);
     if (a[k * n + j] == 0) {
       zeroColumn = true;
@@ -54,6 +57,7 @@ double EliminateForDeterminant(double* a, long n) {
 EliminationStatus GaussSolve(double* a, long n, double* x) {
   const long cols = n + 1;
   for (long k = 0; k < n - 1; k++) {
+    if (PollRun()) return EliminationStatus::Stopped;
     long j = pivotRow(a, n, cols, k);
     if (a[j * cols + k] == 0) return EliminationStatus::Singular;
     exchangeRows(a, cols, j, k);
@@ -71,6 +75,7 @@ EliminationStatus GaussSolve(double* a, long n, double* x) {
 
 EliminationStatus EigenvectorBySubstitution(double* w, long n, double* c) {
   for (long k = 0; k < n - 1; k++) {
+    if (PollRun()) return EliminationStatus::Stopped;
     long j = pivotRow(w, n, n, k);
     if (w[j * n + k] == 0) return EliminationStatus::Singular;
     exchangeRows(w, n, j, k);

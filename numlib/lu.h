@@ -1,18 +1,22 @@
 // Gaussian elimination on row-major blocks. Rows are exchanged only when a
 // pivot is exactly 0, taking the first row below with a nonzero entry in the
-// pivot column; there is no search for the largest pivot.
+// pivot column; there is no search for the largest pivot. Each routine polls
+// the run once per pivot column (PollRun) and returns at once after a stop
+// request, its block then partly eliminated.
 #pragma once
 
 enum class EliminationStatus {
   Ok,
   Singular,  // a pivot column has no nonzero entry at or below the diagonal
+  Stopped,   // a stop request ended the elimination; the results are unspecified
 };
 
 // Reduces the n x n block a in place to an upper triangular form and returns
 // its determinant: the product of the diagonal from a(1,1) on, its sign
 // reversed for every exchange of two different rows. A column with no nonzero
 // entry at or below the diagonal is left as it is (no exchange, nothing to
-// eliminate) and makes the determinant exactly 0.
+// eliminate) and makes the determinant exactly 0. Stopped, it returns NaN
+// (dostop tells).
 double EliminateForDeterminant(double* a, long n);
 
 // Solves the n x (n + 1) augmented block a (column n + 1 the right-hand side)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/run_control.h"
 #include "numlib/search_limits.h"
 
 bool GaussEl(int n, std::vector<double>& table, std::vector<double>& s) {
@@ -43,25 +44,32 @@ NewtonResult SolveNewton(std::vector<double>& x, const NewtonFuncs& funcs, doubl
   std::vector<double> f0(x.size()), f1(x.size()), f2(x.size()), step;
   std::vector<double> table(x.size() * cols);
   NewtonResult result;
+  // After a call of funcs: whether it failed, or a stop request came during it.
+  auto failed = [&result](bool ok) {
+    const bool stop = dostop != 0;
+    if (stop)
+      result.stop = NewtonStop::Stopped;
+    else if (!ok)
+      result.stop = NewtonStop::Failed;
+    return stop || !ok;
+  };
   do {
+    if (PollRun()) {
+      result.stop = NewtonStop::Stopped;
+      return result;
+    }
     if (result.iterations == kMaxNewtonIterations) {
       result.stop = NewtonStop::IterationLimit;
       return result;
     }
     result.iterations++;
-    if (!funcs(x, f0)) {
-      result.stop = NewtonStop::Failed;
-      return result;
-    }
+    if (failed(funcs(x, f0))) return result;
     for (int j = 0; j < n; j++) {
       // The point moves back by the same step, so x(j) may differ from before in its last bit.
       x[j] += h;
       bool ok = funcs(x, f1);
       x[j] -= h;
-      if (!ok || !funcs(x, f2)) {
-        result.stop = NewtonStop::Failed;
-        return result;
-      }
+      if (failed(ok) || failed(funcs(x, f2))) return result;
       for (int i = 0; i < n; i++) table[i * cols + j] = (f1[i] - f2[i]) / h;
     }
     for (int i = 0; i < n; i++) table[i * cols + n] = -f0[i];

@@ -15,6 +15,7 @@ enum class NewtonStop {
   IterationLimit,  // kMaxNewtonIterations steps without that
   Singular,        // GaussEl met a zero pivot; x keeps the last point
   Failed,          // Funcs reported failure; x keeps the point it was given
+  Stopped,         // a stop request ended the iteration; x keeps the last step taken
 };
 
 struct NewtonResult {
@@ -30,5 +31,7 @@ using NewtonFuncs = std::function<bool(const std::vector<double>& x, std::vector
 // Iterates from x, changing it in place. Each step: F0 = F(x); for each j,
 // x(j) += h, F1 = F(x), x(j) -= h, F2 = F(x), Jacobian column j = (F1 - F2) / h;
 // then solve J s = -F0 and x += s. Repeats while the sum of |s(i)| exceeds ntol.
+// The run is polled before every step, and a stop request that Funcs saw
+// (dostop) ends the iteration after that call.
 NewtonResult SolveNewton(std::vector<double>& x, const NewtonFuncs& funcs, double h,
                          double ntol);

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/run_control.h"
+
 std::size_t ActiveLength(std::span<const double> p) {
   std::size_t big = 1;
   for (std::size_t i = 1; i <= p.size(); i++)
@@ -76,6 +78,10 @@ CommonFactorResult EuclidCommonFactor(std::span<double> a, std::span<double> b, 
   CommonFactorResult result;
   assert(a.size() >= s && b.size() == s && q.size() == s && r.size() == s);
   for (int division = 0; division < maxDivisions; division++) {
+    if (PollRun()) {
+      result.stopped = true;
+      break;
+    }
     if (!pdivide(a, b, q, r)) result.skippedDivisions++;
     for (std::size_t j = 0; j < s; j++) {
       a[j] = b[j];

@@ -37,6 +37,7 @@ bool pdivide(std::span<const double> n, std::span<const double> v, std::span<dou
 struct CommonFactorResult {
   int skippedDivisions = 0;  // divisions that found the dividend the shorter one
   bool reduced = false;      // false: the division limit ended the sequence
+  bool stopped = false;      // a stop request came before the next division
 };
 
 // Euclid's algorithm in place: a has at least s places and active length at
@@ -44,7 +45,8 @@ struct CommonFactorResult {
 // a(j) = b(j) and b(j) = r(j) for j = 1 .. s; until a remainder of active
 // length 1. At most maxDivisions divisions are made: with exact arithmetic
 // s - 1 suffice, but large coefficients can leave cancellation residue above
-// 1e-6 that keeps a remainder from shrinking.
+// 1e-6 that keeps a remainder from shrinking. The run is polled before every
+// division; after a stop request a and b are left between two divisions.
 CommonFactorResult EuclidCommonFactor(std::span<double> a, std::span<double> b, std::size_t s,
                                       std::span<double> q, std::span<double> r,
                                       int maxDivisions);

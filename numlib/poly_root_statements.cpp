@@ -11,6 +11,7 @@
 #include "numlib/poly_arith.h"
 #include "numlib/poly_roots.h"
 #include "numlib/poly_statements.h"
+#include "numlib/statement_stop.h"
 
 namespace {
 
@@ -93,14 +94,20 @@ void appendWeierRoots(const WeierResult& roots, double tol) {
 
 }  // namespace
 
+// Each root statement that is stopped during its search returns at once;
+// what it leaves is said with it.
+
 // polyroot A,B: one real root by Newton's method from B (or A's own start).
+// Stopped: B and found are not written, nothing is printed.
 void PolyRoot() {
+  StatementStop stop;
   if (!polynomialOperand(2) || !atLeastTwoRows()) return;
   double tol = GetPTol();
   std::span<const double> a = VectorBlock(p1);
   double x = startValue(n2);
   if (x == 0) x = newtonStart(a);
   NewtonResult root = NewtonSearch(a, x, tol);
+  if (stop.stopped()) return;
   SetSimpleVar(n2, root.x);
   SetSimpleVar("found", root.found ? 1 : 0);
   AppLine(OutStatus, "");
@@ -121,8 +128,10 @@ void PolyDef() {
 }
 
 // polyrroots A: real roots one after another, each deflated, until a search
-// fails or A is a constant.
+// fails or A is a constant. Stopped: the roots found so far stay printed and
+// deflated out of A; found is not written.
 void PolyRRoots() {
+  StatementStop stop;
   if (!polynomialOperand(1) || !atLeastTwoRows()) return;
   double tol = GetPTol();
   std::span<double> a = VectorBlock(p1);
@@ -130,6 +139,7 @@ void PolyRRoots() {
   bool found = true;
   do {
     NewtonResult root = NewtonSearch(a, newtonStart(a), tol);
+    if (stop.stopped()) return;
     found = root.found;
     if (found) {
       AppLine(OutStatus, "");
@@ -150,7 +160,9 @@ void PolyRRoots() {
 }
 
 // polyqfact A,B,C: one quadratic factor x*x - B x - C by Bairstow's method.
+// Stopped: B, C and found are not written, nothing is printed.
 void Polyqfact() {
+  StatementStop stop;
   if (!polynomialOperand(3) || !activeLengthThree()) return;
   std::span<const double> a = VectorBlock(p1);
   double r0 = 0, s0 = 0;
@@ -160,6 +172,7 @@ void Polyqfact() {
   if (s == 0) s = s0;
   double tol = GetPTol();
   BairstowResult factor = BairstowSearch(a, GetVBig(p1), r, s, tol);
+  if (stop.stopped()) return;
   if (factor.found) {
     appendFactor("polyqfact found a root x*x-rx-s with r and s equal to:", factor.r, factor.s);
     SetSimpleVar("found", 1);
@@ -183,8 +196,10 @@ void PolyqDef() {
 }
 
 // polyqroots A: quadratic factors one after another, each deflated, while the
-// searches converge and A keeps at least three active places.
+// searches converge and A keeps at least three active places. Stopped: the
+// factors found so far stay printed and deflated out of A.
 void Polyqroots() {
+  StatementStop stop;
   if (!polynomialOperand(1) || !activeLengthThree()) return;
   double tol = GetPTol();
   std::span<double> a = VectorBlock(p1);
@@ -194,6 +209,7 @@ void Polyqroots() {
     double r = 0, s = 0;
     bairstowStart(a, r, s);
     factor = BairstowSearch(a, ActiveLength(a), r, s, tol);
+    if (stop.stopped()) return;
     if (factor.found) {
       appendFactor("polyqroots found a root x*x-rx-s with r and s equal to:", factor.r, factor.s);
       DeflateQuadratic(a, ActiveLength(a), factor.r, factor.s);
@@ -209,7 +225,9 @@ void Polyqroots() {
 }
 
 // polyweier A: all roots at once by the Weierstrass iteration, printed.
+// Stopped: only the heading lines are printed.
 void Polyweier() {
+  StatementStop stop;
   if (!polynomialOperand(1)) return;
   std::size_t n = GetVBig(p1) - 1;
   if (n < 1) {
@@ -229,6 +247,7 @@ void Polyweier() {
     AppLine(OutStatus, "");
   }
   WeierResult roots = WeierstrassRoots(a, tol);
+  if (stop.stopped()) return;
   if (roots.outcome == WeierOutcome::BrokeDown) {
     AppLine(OutStatus, "");
     AppLine(OutStatus, "The Weierstrauss iteration broke down: a root estimate was no longer finite.");

@@ -4,9 +4,55 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/run_control.h"
+
 namespace {
 
 bool isFinite(double v) { return std::isfinite(v); }
+
+enum class Sweep { Unchanged, Changed, BrokeDown };
+
+// One Gauss-Seidel sweep of the Weierstrass corrections over z(1) .. z(n):
+// whether some real or imaginary part of a correction exceeded tol, or a
+// correction was no longer finite (z(k) then keeps its value and the sweep
+// ends there). Kept apart from the sweep loop, which polls the run, so that
+// its arithmetic is compiled on its own.
+[[gnu::noinline]] Sweep weierstrassSweep(const double* ar, const double* ai, double* zr,
+                                         double* zi, std::size_t n, double tol) {
+  bool changed = false;
+  for (std::size_t k = 1; k <= n; k++) {
+    double xr = zr[k], xi = zi[k];
+    double pr = ar[n], pi = ai[n];
+    for (std::size_t j = n; j-- > 0;) {
+      double nr = pr * xr - pi * xi + ar[j];
+      double ni = pr * xi + pi * xr + ai[j];
+      pr = nr;
+      pi = ni;
+    }
+    // p / (x - z(j)) for j = 1 .. n other than k, in that order.
+    auto divide = [&](std::size_t j) {
+      double c = xr - zr[j], d = xi - zi[j];
+      double den = c * c + d * d;
+      double nr = (pr * c + pi * d) / den;
+      double ni = (pi * c - pr * d) / den;
+      pr = nr;
+      pi = ni;
+    };
+    for (std::size_t j = 1; j < k; j++) divide(j);
+    for (std::size_t j = k + 1; j <= n; j++) divide(j);
+    double c = ar[n], d = ai[n];
+    double den = c * c + d * d;
+    double nr = (pr * c + pi * d) / den;
+    double ni = (pi * c - pr * d) / den;
+    pr = nr;
+    pi = ni;
+    if (!isFinite(pr) || !isFinite(pi)) return Sweep::BrokeDown;
+    if (std::fabs(pr) > tol || std::fabs(pi) > tol) changed = true;
+    zr[k] = xr - pr;
+    zi[k] = xi - pi;
+  }
+  return changed ? Sweep::Changed : Sweep::Unchanged;
+}
 
 }  // namespace
 
@@ -15,6 +61,11 @@ NewtonResult NewtonSearch(std::span<const double> a, double x, double tol) {
   std::size_t n = a.size();
   double p = 0;
   for (;;) {
+    if (PollRun()) {
+      result.x = x;
+      result.stopped = true;
+      return result;
+    }
     p = 0;
     for (std::size_t j = n; j >= 1; j--) p = a[j - 1] + p * x;
     double d = 0;
@@ -52,6 +103,12 @@ BairstowResult BairstowSearch(std::span<const double> a, std::size_t l, double r
   std::vector<double> b(l + 4, 0.0), c(l + 4, 0.0);
   double dr = 0, ds = 0;
   for (;;) {
+    if (PollRun()) {
+      result.r = r;
+      result.s = s;
+      result.stopped = true;
+      return result;
+    }
     for (std::size_t k = l; k >= 1; k--) {
       b[k] = a[k - 1] + r * b[k + 1] + s * b[k + 2];
       c[k] = r * c[k + 1] + b[k] + s * c[k + 2];
@@ -116,47 +173,19 @@ WeierResult WeierstrassRoots(std::span<const double> coef, double tol) {
     zr[k] = (big + 1) * std::cos(angle);
     zi[k] = (big + 1) * std::sin(angle);
   }
-  bool changed = true;
-  while (changed) {
+  for (;;) {
     if (result.sweeps >= kMaxWeierSweeps) {
       result.outcome = WeierOutcome::SweepLimit;
       break;
     }
-    result.sweeps++;
-    changed = false;
-    for (std::size_t k = 1; k <= n; k++) {
-      double xr = zr[k], xi = zi[k];
-      double pr = ar[n], pi = ai[n];
-      for (std::size_t j = n; j-- > 0;) {
-        double nr = pr * xr - pi * xi + ar[j];
-        double ni = pr * xi + pi * xr + ai[j];
-        pr = nr;
-        pi = ni;
-      }
-      for (std::size_t j = 1; j <= n; j++) {
-        if (j == k) continue;
-        double c = xr - zr[j], d = xi - zi[j];
-        double den = c * c + d * d;
-        double nr = (pr * c + pi * d) / den;
-        double ni = (pi * c - pr * d) / den;
-        pr = nr;
-        pi = ni;
-      }
-      double c = ar[n], d = ai[n];
-      double den = c * c + d * d;
-      double nr = (pr * c + pi * d) / den;
-      double ni = (pi * c - pr * d) / den;
-      pr = nr;
-      pi = ni;
-      if (!isFinite(pr) || !isFinite(pi)) {
-        result.outcome = WeierOutcome::BrokeDown;
-        changed = false;
-        break;
-      }
-      if (std::fabs(pr) > tol || std::fabs(pi) > tol) changed = true;
-      zr[k] = xr - pr;
-      zi[k] = xi - pi;
+    if (PollRun()) {
+      result.outcome = WeierOutcome::Stopped;
+      break;
     }
+    result.sweeps++;
+    Sweep sweep = weierstrassSweep(ar.data(), ai.data(), zr.data(), zi.data(), n, tol);
+    if (sweep == Sweep::BrokeDown) result.outcome = WeierOutcome::BrokeDown;
+    if (sweep != Sweep::Changed) break;
   }
   zr.erase(zr.begin());
   zi.erase(zi.begin());

@@ -17,13 +17,15 @@ struct NewtonResult {
   double x = 0;        // the last iterate (the last finite one after a breakdown)
   bool found = false;  // the last |p| was below the tolerance
   int iterations = 0;
+  bool stopped = false;  // a stop request ended the search (found is then false)
 };
 
 // Newton-Raphson on all places of a from x: p and its derivative by Horner's
 // rule (a derivative below 1e-30 in magnitude counts as 1), x = x - p / d,
 // until |p| (taken before the update) < tol or kMaxRootIterations. A value that
 // is no longer finite ends the search as a failure and leaves x at the last
-// finite iterate.
+// finite iterate. The run is polled before every iteration, here and in the
+// other searches below.
 NewtonResult NewtonSearch(std::span<const double> a, double x, double tol);
 
 // Divides a by (t - x) in place over all its places: the quotient moves down
@@ -34,6 +36,7 @@ struct BairstowResult {
   double r = 0, s = 0;  // the factor t*t - r*t - s (the last finite values after a breakdown)
   bool found = false;   // the last |dr| + |ds| was below the tolerance
   int iterations = 0;
+  bool stopped = false;  // a stop request ended the search (found is then false)
 };
 
 // Bairstow's method for a factor t*t - r*t - s of the first l places of a
@@ -52,6 +55,7 @@ enum class WeierOutcome {
   Converged,  // a sweep changed no estimate by more than the tolerance
   SweepLimit, // kMaxWeierSweeps sweeps ended the iteration
   BrokeDown,  // a correction was no longer finite (overflow or coincident estimates)
+  Stopped,    // a stop request came before the next sweep
 };
 
 struct WeierResult {

@@ -11,6 +11,7 @@
 #include "engine/variable_store.h"
 #include "numlib/operands.h"
 #include "numlib/poly_arith.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
@@ -135,7 +136,9 @@ void Polydiv() {
 // last divisor (the common factor, up to a constant, when B ends as 0) and B
 // the last remainder, a constant, with s = max(L(A), L(B)) rows. When A is the
 // shorter the divisions start with B / A, so the roles of the operands stay.
+// Stopped: A and B are unchanged, $1 and $2 are left at s x 1, nothing is printed.
 void Polybcf() {
+  StatementStop stop;
   if (!twoInputs(2)) return;
   std::vector<double> a = VectorValues(p1), b = VectorValues(p2);
   if (IsZeroPolynomial(b)) {
@@ -159,6 +162,7 @@ void Polybcf() {
   // remainders stop shrinking.
   CommonFactorResult result =
       EuclidCommonFactor(dividend, divisor, s, q, r, 2 * static_cast<int>(s));
+  if (stop.stopped()) return;
   for (int i = 0; i < result.skippedDivisions; i++) appendNoDivision();
   // A keeps its places beyond s (and at least s rows); B ends with s rows.
   std::vector<double> factor = a;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/run_control.h"
 #include "numlib/block_ops.h"
 
 namespace {
@@ -67,12 +68,13 @@ double keepOrthogonal(double* qt, long n, long l, double s, double before) {
 
 }  // namespace
 
-void GramSchmidtQR(const double* a, long n, double* q, double* r, GramSchmidt variant) {
+bool GramSchmidtQR(const double* a, long n, double* q, double* r, GramSchmidt variant) {
   const std::size_t count = static_cast<std::size_t>(n * n);
   std::vector<double> at(count), qt(count);
   TransposeBlock(a, at.data(), n, n);
   SetIdentity(r, n, n);
   for (long l = 0; l < n; l++) {
+    if (PollRun()) return false;
     double* ql = qt.data() + l * n;
     const double* al = at.data() + l * n;
     for (long c = 0; c < n; c++) ql[c] = al[c];
@@ -98,4 +100,5 @@ void GramSchmidtQR(const double* a, long n, double* q, double* r, GramSchmidt va
     }
   }
   TransposeBlock(qt.data(), q, n, n);
+  return true;
 }

@@ -15,5 +15,7 @@ enum class GramSchmidt {
 };
 
 // Sets q and r (n x n each) to the identity, then to Q and R with A = Q R:
-// R is upper triangular with r(l, m) = q(l) . a(m) for m >= l.
-void GramSchmidtQR(const double* a, long n, double* q, double* r, GramSchmidt variant);
+// R is upper triangular with r(l, m) = q(l) . a(m) for m >= l. Polls the run
+// once per column (PollRun); after a stop request it returns false at once,
+// q and r then unspecified.
+bool GramSchmidtQR(const double* a, long n, double* q, double* r, GramSchmidt variant);

@@ -32,7 +32,8 @@ EigenOutcome ShiftedQrIteration(double* a, long n, double tol,
     double lambda = a[size - 1];
     if (exceptional) lambda += std::sqrt(previous);
     for (long i = 0; i < n; i++) a[i * n + i] = a[i * n + i] - lambda;
-    GramSchmidtQR(a, n, q.data(), r.data(), GramSchmidt::KeepOrthogonal);
+    if (!GramSchmidtQR(a, n, q.data(), r.data(), GramSchmidt::KeepOrthogonal))
+      return {false, steps, true};
     MultiplyBlocks(r.data(), q.data(), a, n, n, n);
     for (long i = 0; i < n; i++) a[i * n + i] = a[i * n + i] + lambda;
     err = belowDiagonalSquares(a, n);

@@ -11,6 +11,7 @@ inline constexpr int kEigenStallSteps = 10;
 struct EigenOutcome {
   bool converged;  // the error term fell to the tolerance within kMaxEigenSteps steps
   int steps;
+  bool stopped = false;  // a stop request ended the iteration; a is then unspecified
 };
 
 // Repeats the step on the n x n block a in place while the error term exceeds
@@ -22,6 +23,7 @@ struct EigenOutcome {
 // step shifts by a(n, n) + sqrt(error term) instead, which breaks the cycle
 // of matrices that the plain step reproduces, such as [[2, 1], [1, 2]].
 // The diagonal then holds the eigenvalue estimates; the rest is left as the
-// last step made it.
+// last step made it. The factorisation polls the run once per column: a stop
+// request ends the iteration within the step it is in.
 EigenOutcome ShiftedQrIteration(double* a, long n, double tol,
                                 const std::function<void(double)>& stepDone);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/run_control.h"
+
 namespace {
 
 // Exchanges places i and j (from 1) of a companion as two element reads and
@@ -30,6 +32,7 @@ bool qs(std::span<double> key, const std::vector<std::span<double>>& companions)
   // second range is pushed first, so the ranges are sorted in the same order.
   std::vector<std::pair<long, long>> pending{{1, static_cast<long>(key.size())}};
   while (!pending.empty()) {
+    if (PollRun()) break;
     auto [left, right] = pending.back();
     pending.pop_back();
     long i = left, j = right;

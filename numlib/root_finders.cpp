@@ -4,12 +4,25 @@
 
 #include <cmath>
 
+#include "engine/run_control.h"
 #include "numlib/analysis_limits.h"
 
 namespace {
 
 bool searchGoesOn(const RootResult& r, double tol) {
   return r.counter <= kMaxRootIterations && !(std::fabs(r.value) < tol);
+}
+
+// Polls the run before an iteration; true (and r marked) when it is to stop.
+bool stopBefore(RootResult& r) {
+  r.stopped = PollRun();
+  return r.stopped;
+}
+
+// A stop request seen by f during the iteration.
+bool stopSeen(RootResult& r) {
+  r.stopped = dostop != 0;
+  return r.stopped;
 }
 
 }  // namespace
@@ -20,6 +33,7 @@ RootResult SecantMethod(const std::function<double(double)>& f, double p0, doubl
   r.root = p1;
   r.value = y1;
   do {
+    if (stopBefore(r)) break;
     double run = p1 - p0;
     double s = run == 0 ? NAN : (y1 - y0) / run;
     if (!std::isfinite(s)) {
@@ -32,6 +46,7 @@ RootResult SecantMethod(const std::function<double(double)>& f, double p0, doubl
       break;
     }
     double y2 = f(p2);
+    if (stopSeen(r)) break;
     p0 = p1;
     p1 = p2;
     y0 = y1;
@@ -49,7 +64,9 @@ RootResult NewtonRaphson(const std::function<double(double)>& f, double x, doubl
   r.root = x;
   r.value = y;
   do {
+    if (stopBefore(r)) break;
     double ahead = f(x + h);
+    if (stopSeen(r)) break;
     double slope = h == 0 ? NAN : (ahead - y) / h;
     double next = slope == 0 || !std::isfinite(slope) ? NAN : x - y / slope;
     if (!std::isfinite(next)) {
@@ -58,6 +75,7 @@ RootResult NewtonRaphson(const std::function<double(double)>& f, double x, doubl
     }
     x = next;
     y = f(x);
+    if (stopSeen(r)) break;
     r.root = x;
     r.value = y;
     r.counter++;
@@ -71,6 +89,7 @@ RootResult BracketRoot(const std::function<double(double)>& f, BracketMethod met
   r.root = b;
   r.value = yb;
   do {
+    if (stopBefore(r)) break;
     double p = 0;
     if (method == BracketMethod::Bisection) {
       p = (a + b) / 2;
@@ -83,6 +102,7 @@ RootResult BracketRoot(const std::function<double(double)>& f, BracketMethod met
       }
     }
     double yp = f(p);
+    if (stopSeen(r)) break;
     // Both strictly of one sign: p replaces b. Otherwise (opposite signs, or a 0) it replaces a.
     if ((yp < 0 && yb < 0) || (yp > 0 && yb > 0)) {
       b = p;

@@ -8,11 +8,14 @@ struct RootResult {
   double value = 0;      // f there
   int counter = 1;       // 1 + iterations made; above kMaxRootIterations when they ran out
   bool stalled = false;  // the next point could not be formed (a zero or non-finite divisor)
+  bool stopped = false;  // a stop request ended the search; root and value are then unspecified
 };
 
 // Each method iterates until |f| < tol at the new point, kMaxRootIterations
 // iterations have been made, or it stalls. The starting values are computed
-// by the caller, which can then stop on an evaluation error first.
+// by the caller, which can then stop on an evaluation error first. The run is
+// polled before every iteration, and a stop request that f saw (dostop) ends
+// the search after that call of f.
 
 // From p0, p1 with f(p0) = y0, f(p1) = y1. A zero slope steps by -0.1.
 RootResult SecantMethod(const std::function<double(double)>& f, double p0, double y0, double p1,

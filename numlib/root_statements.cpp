@@ -9,12 +9,16 @@
 #include "numlib/analysis_limits.h"
 #include "numlib/block_keys.h"
 #include "numlib/root_finders.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
 
 constexpr double kDefaultRootTolerance = 1e-10;
 constexpr double kDefaultNewtonStep = 0.001;
+
+// Each root statement that is stopped during its search returns at once: the
+// :vary variable keeps the last point stored and nothing more is printed.
 
 // The :eq and :vary lines that begin every root statement.
 struct RootEquation {
@@ -51,6 +55,7 @@ void reportByValue(const RootEquation& eq, const RootResult& r, double rtol, con
 // :right expression
 void bracketStatement(BracketMethod method) {
   done = 1;
+  StatementStop stop;
   RootEquation eq;
   double a = 0, b = 0;
   if (!readEquation(eq)) return;
@@ -65,6 +70,7 @@ void bracketStatement(BracketMethod method) {
   if (errnum) return;
 
   RootResult r = BracketRoot(eq, method, a, ya, b, yb, rtol);
+  if (stop.stopped()) return;
   SetSimpleVar(eq.vary, r.root);
   bool bisection = method == BracketMethod::Bisection;
   AppLine(OutStatus, "");
@@ -93,6 +99,7 @@ void bracketStatement(BracketMethod method) {
 // :guess expression   second guess
 void secant() {
   done = 1;
+  StatementStop stop;
   RootEquation eq;
   double p0 = 0, p1 = 0;
   if (!readEquation(eq)) return;
@@ -103,6 +110,7 @@ void secant() {
   double y1 = eq(p1);
   if (errnum) return;
   RootResult r = SecantMethod(eq, p0, y0, p1, y1, rtol);
+  if (stop.stopped()) return;
   SetSimpleVar(eq.vary, r.root);
   reportByValue(eq, r, rtol, "secant", "secant could not reach the tolerance.");
 }
@@ -112,6 +120,7 @@ void secant() {
 // :vary name   its value is the first approximation (1 when it does not exist)
 void newtonr() {
   done = 1;
+  StatementStop stop;
   RootEquation eq;
   if (!readEquation(eq)) return;
   double rtol = GetSetting("rtol", kDefaultRootTolerance);
@@ -121,6 +130,7 @@ void newtonr() {
   double y = eq(x);
   if (errnum) return;
   RootResult r = NewtonRaphson(eq, x, y, h, rtol);
+  if (stop.stopped()) return;
   // A stalled step leaves the variable at x + h; the report names x.
   SetSimpleVar(eq.vary, r.root);
   reportByValue(eq, r, rtol, "newtonr", "newtonr could not reach the tolerance specified.");

@@ -1,7 +1,10 @@
 // The statements that search by evaluating a kept expression many times:
 // gmin and gmax, nonlin, csimplex, gradminimum and cgradient. Each reads its
 // parameter block, hands the algorithm an objective built on Evaluate, and
-// prints the report.
+// prints the report. Each evaluation of the kept expression is a step of the
+// run (PollRun). A statement that is stopped during its search returns at
+// once: its adjusted variables keep the last values it stored (so does i of
+// the residual's sum), and nothing more is printed.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +13,7 @@
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/param_block.h"
+#include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -18,6 +22,7 @@
 #include "numlib/nonlinear_system.h"
 #include "numlib/search_limits.h"
 #include "numlib/simplex_fit.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
 namespace {
@@ -82,7 +87,9 @@ std::vector<double> startingPoint(const std::vector<std::string>& names) {
   return point;
 }
 
+// One evaluation, a step of the run: NaN, without evaluating, once the run is to stop.
 double evaluateText(const std::string& text) {
+  if (PollRun()) return NAN;
   double value = 0;
   Evaluate(text.c_str(), value);
   return value;
@@ -90,13 +97,16 @@ double evaluateText(const std::string& text) {
 
 // The sum over i = 1 .. points of the squared residual, with the point stored
 // first and i stored before each residual. The error state is not looked at.
+// Once the run is to stop the sum ends at once, NaN.
 double sumOfSquares(const std::vector<std::string>& names, const std::vector<double>& point,
                     const std::string& residual, long points) {
   storePoint(names, point);
   double sum = 0;
   for (long i = 1; i <= points; i++) {
+    if (PollRun()) return NAN;
     SetSimpleVar("i", static_cast<double>(i));
-    double r = evaluateText(residual);
+    double r = 0;
+    Evaluate(residual.c_str(), r);
     sum += r * r;
   }
   return sum;
@@ -136,6 +146,7 @@ bool readPoints(BlockCursor& block, long& points) {
 // gradminimum and cgradient: the same descent on two objectives.
 void gradientStatement(bool curveFit) {
   done = 1;
+  StatementStop stop;
   AppLine(OutStatus, "");
   AppLine(OutStatus, curveFit ? "Starting gradient minimization routine (curve fitting):"
                               : "Starting gradminimum minimization routine:");
@@ -161,6 +172,7 @@ void gradientStatement(bool curveFit) {
   };
   // gradminimum goes on while the change is at least gtol, cgradient while it is greater.
   GradientResult r = GradientDescent(p, objective, gtol, !curveFit);
+  if (stop.stopped()) return;
   storePoint(names, p);
 
   if (curveFit) {
@@ -187,6 +199,7 @@ void gradientStatement(bool curveFit) {
 
 void gmin(int flag) {
   done = 1;
+  StatementStop stop;
   const bool minimum = flag != 0;
   BlockCursor block;
   const char* eqText = block.required(":eq ");
@@ -213,6 +226,7 @@ void gmin(int flag) {
     return evaluateText(eq);
   };
   GoldenSectionResult r = GoldenSectionSearch(f, a, b, mitol, minimum);
+  if (stop.stopped()) return;
   SetSimpleVar(name, r.point);
   // A bracket that cannot narrow to mitol (a mitol of 0, or below the spacing
   // of doubles there) ends the search; the report says so instead.
@@ -227,6 +241,7 @@ void gmin(int flag) {
 
 void nonlin() {
   done = 1;
+  StatementStop stop;
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Starting solution of non linear equations:");
   double h = GetSetting("newh", 0.001);
@@ -252,6 +267,7 @@ void nonlin() {
     return errnum == 0;
   };
   NewtonResult r = SolveNewton(x, funcs, h, ntol);
+  if (stop.stopped()) return;
   storePoint(names, x);
   if (r.stop == NewtonStop::Singular) RaiseError(19);
 
@@ -270,6 +286,7 @@ void nonlin() {
 
 void csimplex() {
   done = 1;
+  StatementStop stop;
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Simplex (curve fitting) routine:");
   const double cit = GetSetting("cit", 0);
@@ -299,6 +316,7 @@ void csimplex() {
   auto printBest = [](double best) { AppNum(OutStatus, best); };
   SimplexFitResult r =
       SimplexFit(static_cast<int>(names.size()), maxIterations, objective, printBest);
+  if (stop.stopped()) return;
   // The variables end on the best vertex, not on the last point evaluated.
   storePoint(names, r.best);
   AppLine(OutStatus, "cfit finished the maximum number of iterations.");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/run_control.h"
 #include "numlib/search_limits.h"
 
 namespace {
@@ -63,13 +64,25 @@ SimplexFitResult SimplexFit(int np, long maxIterations,
     t.point(j).assign(n, qn);
     t.point(j)[static_cast<std::size_t>(j - 2)] = pn;
   }
-  for (int j = 1; j <= np + 1; j++) t.value(j) = f(t.point(j));
+  SimplexFitResult result;
+  // Evaluates f at a column; false when a stop request came during it.
+  auto evaluate = [&](int column) {
+    t.value(column) = f(t.point(column));
+    result.stopped = dostop != 0;
+    return !result.stopped;
+  };
+  for (int j = 1; j <= np + 1; j++)
+    if (!evaluate(j)) return result;
 
   long limit = maxIterations;
   if (limit == 0 || limit > kMaxSimplexIterations) limit = kMaxSimplexIterations;
   long it = 0;
   double ob1 = 0, ob2 = 0;
   for (;;) {
+    if (PollRun()) {
+      result.stopped = true;
+      return result;
+    }
     order(t);
     it++;
     onIteration(t.value(B));
@@ -88,11 +101,11 @@ SimplexFitResult SimplexFit(int np, long maxIterations,
     }
     for (std::size_t q = 0; q < n; q++)
       t.point(R)[q] = (1 + alpha) * t.point(M)[q] - alpha * t.point(W)[q];
-    t.value(R) = f(t.point(R));
+    if (!evaluate(R)) return result;
     if (t.value(R) < t.value(B)) {
       for (std::size_t q = 0; q < n; q++)
         t.point(E)[q] = gamma * t.point(R)[q] + (1 - gamma) * t.point(M)[q];
-      t.value(E) = f(t.point(E));
+      if (!evaluate(E)) return result;
       t.copy(W, t.value(E) < t.value(B) ? E : R);
     } else if (t.value(R) <= t.value(2)) {
       t.copy(W, R);
@@ -100,19 +113,18 @@ SimplexFitResult SimplexFit(int np, long maxIterations,
       if (t.value(R) < t.value(W)) t.copy(W, R);
       for (std::size_t q = 0; q < n; q++)
         t.point(K)[q] = (1 - beta) * t.point(M)[q] + beta * t.point(W)[q];
-      t.value(K) = f(t.point(K));
+      if (!evaluate(K)) return result;
       if (t.value(K) < t.value(W)) {
         t.copy(W, K);
       } else {
         for (int j = 1; j <= np; j++) {
           for (std::size_t q = 0; q < n; q++)
             t.point(j)[q] = (t.point(j)[q] + t.point(B)[q]) / 2;
-          t.value(j) = f(t.point(j));
+          if (!evaluate(j)) return result;
         }
       }
     }
   }
-  SimplexFitResult result;
   result.best = t.point(B);
   result.bestValue = t.value(B);
   result.iterations = it;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/run_control.h"
+
 SorOutcome SorSolve(const double* a, long n, double* x, double tol, double factor) {
   const long cols = n + 1;
   for (long i = 0; i < n; i++)
@@ -12,6 +14,7 @@ SorOutcome SorSolve(const double* a, long n, double* x, double tol, double facto
   int sweeps = 0;
   double sum = 0;
   do {
+    if (PollRun()) return {false, sweeps, true};
     before.assign(x, x + n);
     sum = 0;
     bool finite = true;

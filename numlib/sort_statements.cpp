@@ -10,6 +10,7 @@
 #include "numlib/operands.h"
 #include "numlib/poly_statements.h"
 #include "numlib/quick_sort.h"
+#include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 #include "numlib/vector_stats.h"
 
@@ -23,8 +24,10 @@ VarStruct** const kSortHandles[] = {&p1, &p2, &p3, &p4, &p5};
 }  // namespace
 
 // qsort A[,B,C,D,E]: A in ascending order, each companion permuted like A.
-// Every named vector is checked before anything moves.
+// Every named vector is checked before anything moves. Stopped: the vectors
+// are left as the exchanges made so far arranged them, each permuted alike.
 void QSort() {
+  StatementStop stop;
   // Without a key vector there is nothing to sort.
   if (npassed < 1) {
     RaiseError(17);
@@ -43,7 +46,9 @@ void QSort() {
   std::vector<std::span<double>> companions;
   for (int q = 2; q <= npassed; q++) companions.push_back(VectorBlock(*kSortHandles[q - 1]));
   // A companion shorter than A: the accesses beyond its end fail, the sort completes.
-  if (!qs(VectorBlock(p1), companions)) RaiseError(13);
+  bool inRange = qs(VectorBlock(p1), companions);
+  if (stop.stopped()) return;
+  if (!inRange) RaiseError(13);
 }
 
 // vectstat A,B,C: B = the mean of A, C = its sample standard deviation. The
