@@ -6,10 +6,11 @@
 //   digits with an optional point, an optional exponent; or inf, infinity,
 //   nan), correctly rounded; result_out_of_range, with the value untouched,
 //   when the number overflows to infinity or underflows to zero.
-// - to_chars(first, last, double): the shortest digits that read back as the
-//   same double (the nearest such digits when there are several), written
-//   as printf's %f or %e would write them, whichever is shorter (%f on a tie;
-//   a whole number in %f with all its exact digits).
+// - to_chars(first, last, double[, format]): the shortest digits that read
+//   back as the same double (the nearest such digits when there are
+//   several), written as printf's %e, %f or %g would write them; without a
+//   format %f or %e, whichever is shorter (%f on a tie). A whole number in %f
+//   has all its exact digits.
 #pragma once
 
 #include <cctype>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -70,7 +72,8 @@ inline from_chars_result quorva_from_chars(const char* first, const char* last, 
   }
   const string text(first, end);
   double v = strtod(text.c_str(), nullptr);
-  if (isnan(v)) v = copysign(v, *first == '-' ? -1.0 : 1.0);  // "-nan" is a negative NaN
+  // A NaN keeps no payload, and "-nan" is a negative one.
+  if (isnan(v)) v = copysign(numeric_limits<double>::quiet_NaN(), *first == '-' ? -1.0 : 1.0);
   const bool isNumber = end > p && (isdigit(static_cast<unsigned char>(*p)) || *p == '.');
   if (isNumber && (isinf(v) || (v == 0 && nonzero))) return {end, errc::result_out_of_range};
   value = v;
@@ -82,7 +85,89 @@ inline to_chars_result quorva_to_chars(char* first, char* last, T value, int bas
   return to_chars(first, last, value, base);
 }
 
-inline to_chars_result quorva_to_chars(char* first, char* last, double value) {
+// The fewest significant digits that read back as a > 0 (finite): printf's
+// nearest ones, or a neighbour of them where a's rounding interval is
+// lopsided (at a power of two), the nearer of those that read back; with the
+// exponent of the first digit.
+inline void quorva_shortest_digits(double a, string& digits, int& exponent) {
+  char buffer[40];
+  digits.clear();
+  auto readBack = [](const string& candidate, int candidateExponent) {
+    const string t = candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + to_string(candidateExponent);
+    return strtod(t.c_str(), nullptr);
+  };
+  for (int precision = 1; precision <= 17 && digits.empty(); precision++) {
+    snprintf(buffer, sizeof buffer, "%.*e", precision - 1, a);
+    const char* e = strchr(buffer, 'e');
+    string d(buffer, static_cast<size_t>(e - buffer));
+    if (d.size() > 1) d.erase(1, 1);  // the point
+    const int x = atoi(e + 1);
+    if (readBack(d, x) == a) {
+      digits = d;
+      exponent = x;
+      break;
+    }
+    // The neighbours one unit in the last digit away.
+    long double best = HUGE_VALL;
+    for (int step : {-1, 1}) {
+      string n = d;
+      int ne = x;
+      int i = static_cast<int>(n.size()) - 1;
+      if (step > 0) {
+        while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
+        if (i < 0) {
+          n = "1" + n.substr(0, n.size() - 1);
+          ne++;
+        } else {
+          n[static_cast<size_t>(i)]++;
+        }
+      } else {
+        while (i >= 0 && n[static_cast<size_t>(i)] == '0') n[static_cast<size_t>(i--)] = '9';
+        if (i < 0 || (i == 0 && n[0] == '1' && n.size() == 1)) continue;
+        n[static_cast<size_t>(i)]--;
+        if (n[0] == '0') {
+          n = n.substr(1) + "9";
+          ne--;
+        }
+      }
+      if (readBack(n, ne) != a) continue;
+      const string t = n.substr(0, 1) + "." + n.substr(1) + "e" + to_string(ne);
+      const long double distance = fabsl(strtold(t.c_str(), nullptr) - static_cast<long double>(a));
+      if (distance < best) {
+        best = distance;
+        digits = n;
+        exponent = ne;
+      }
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+// The digits as %e writes them: d[.ddd]e+XX.
+inline string quorva_scientific(const string& digits, int exponent) {
+  string text = digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  char buffer[8];
+  snprintf(buffer, sizeof buffer, "e%c%02d", exponent < 0 ? '-' : '+', abs(exponent));
+  return text + buffer;
+}
+
+// The digits as %f writes them; a whole number with all its exact digits.
+inline string quorva_fixed(double a, const string& digits, int exponent) {
+  const int count = static_cast<int>(digits.size());
+  if (exponent >= 0 && count <= exponent + 1) {
+    char whole[320];
+    snprintf(whole, sizeof whole, "%.0f", a);
+    return whole;
+  }
+  if (exponent >= 0)
+    return digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+  return "0." + string(static_cast<size_t>(-exponent - 1), '0') + digits;
+}
+
+// Shortest text in the format; without one, %f or %e, whichever is shorter
+// (%f on a tie); general in %f for exponents from -4 to 5, else %e.
+inline to_chars_result quorva_to_chars_shortest(char* first, char* last, double value, int format) {
   string text;
   if (signbit(value)) text = "-";
   const double a = fabs(value);
@@ -90,89 +175,34 @@ inline to_chars_result quorva_to_chars(char* first, char* last, double value) {
     text += "nan";
   } else if (isinf(value)) {
     text += "inf";
-  } else if (a == 0) {
-    text += "0";
   } else {
-    // The fewest significant digits that read back as a: printf's nearest
-    // ones, or a neighbour of them where a's rounding interval is lopsided
-    // (at a power of two), the nearer of those that read back.
-    char buffer[40];
-    string digits;
+    string digits = "0";
     int exponent = 0;
-    for (int precision = 1; precision <= 17 && digits.empty(); precision++) {
-      snprintf(buffer, sizeof buffer, "%.*e", precision - 1, a);
-      char* e = strchr(buffer, 'e');
-      string d(buffer, static_cast<size_t>(e - buffer));
-      if (d.size() > 1) d.erase(1, 1);  // the point
-      const int x = atoi(e + 1);
-      auto readBack = [&](const string& candidate, int candidateExponent) {
-        string t = candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + to_string(candidateExponent);
-        return strtod(t.c_str(), nullptr);
-      };
-      if (readBack(d, x) == a) {
-        digits = d;
-        exponent = x;
-        break;
-      }
-      // The neighbours one unit in the last digit away.
-      double best = HUGE_VAL;
-      for (int step : {-1, 1}) {
-        string n = d;
-        int ne = x;
-        int i = static_cast<int>(n.size()) - 1;
-        if (step > 0) {
-          while (i >= 0 && n[static_cast<size_t>(i)] == '9') n[static_cast<size_t>(i--)] = '0';
-          if (i < 0) {
-            n = "1" + n.substr(0, n.size() - 1);
-            ne++;
-          } else {
-            n[static_cast<size_t>(i)]++;
-          }
-        } else {
-          while (i >= 0 && n[static_cast<size_t>(i)] == '0') n[static_cast<size_t>(i--)] = '9';
-          if (i < 0 || (i == 0 && n[0] == '1' && n.size() == 1)) continue;
-          n[static_cast<size_t>(i)]--;
-          if (n[0] == '0') {
-            n = n.substr(1) + "9";
-            ne--;
-          }
-        }
-        const double back = readBack(n, ne);
-        if (back != a) continue;
-        string t = n.substr(0, 1) + "." + n.substr(1) + "e" + to_string(ne);
-        const long double distance = fabsl(strtold(t.c_str(), nullptr) - static_cast<long double>(a));
-        if (distance < best) {
-          best = static_cast<double>(distance);
-          digits = n;
-          exponent = ne;
-        }
-      }
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    // %e: d[.ddd]e+XX; %f: the same digits with the point in place.
-    string scientific = digits.substr(0, 1);
-    if (digits.size() > 1) scientific += "." + digits.substr(1);
-    snprintf(buffer, sizeof buffer, "e%c%02d", exponent < 0 ? '-' : '+', abs(exponent));
-    scientific += buffer;
-    string fixed;
-    const int count = static_cast<int>(digits.size());
-    if (exponent >= 0) {
-      if (count <= exponent + 1) {
-        // A whole number: its exact digits, as the native library writes it.
-        char whole[320];
-        snprintf(whole, sizeof whole, "%.0f", a);
-        fixed = whole;
-      } else {
-        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
-      }
+    if (a != 0) quorva_shortest_digits(a, digits, exponent);
+    const string scientific = quorva_scientific(digits, exponent);
+    const string fixed = quorva_fixed(a, digits, exponent);
+    if (format == static_cast<int>(chars_format::scientific)) {
+      text += scientific;
+    } else if (format == static_cast<int>(chars_format::fixed)) {
+      text += fixed;
+    } else if (format == static_cast<int>(chars_format::general)) {
+      // As the native library does: %f from 1e-4 up to below 1e6.
+      text += exponent < 6 && exponent >= -4 ? fixed : scientific;
     } else {
-      fixed = "0." + string(static_cast<size_t>(-exponent - 1), '0') + digits;
+      text += a == 0 ? "0" : fixed.size() <= scientific.size() ? fixed : scientific;
     }
-    text += fixed.size() <= scientific.size() ? fixed : scientific;
   }
   if (text.size() > static_cast<size_t>(last - first)) return {last, errc::value_too_large};
   memcpy(first, text.data(), text.size());
   return {first + text.size(), errc()};
+}
+
+inline to_chars_result quorva_to_chars(char* first, char* last, double value) {
+  return quorva_to_chars_shortest(first, last, value, -1);
+}
+
+inline to_chars_result quorva_to_chars(char* first, char* last, double value, chars_format format) {
+  return quorva_to_chars_shortest(first, last, value, static_cast<int>(format));
 }
 
 }  // namespace std
