@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -80,14 +81,40 @@ unsigned errorOf(CsvProblem p) {
   return 0;
 }
 
-// One row of the file: the shortest text that reads back as the same double
-// for each element, separated by commas, ended by CR LF.
+// The shortest text that reads back as the same double: its shortest
+// digits (17 at most), plainly when that is no longer than the exponent form
+// ("100", "0.001", "2.5"), otherwise in the exponent form ("1e+10", "1e-07").
+// Infinities and NaN are "inf", "-inf", "nan" and "-nan".
+std::string numberText(double value) {
+  char buffer[40];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  if (ec != std::errc()) return "nan";
+  std::string scientific(buffer, end);
+  if (!std::isfinite(value)) return scientific;
+  const std::size_t e = scientific.find('e');
+  const bool negative = scientific[0] == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; i++)
+    if (scientific[i] != '.') digits += scientific[i];
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  const int n = static_cast<int>(digits.size());
+  std::string plain = negative ? "-" : "";
+  if (exponent < 0) {
+    plain += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else if (n <= exponent + 1) {
+    plain += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+  } else {
+    plain += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+             digits.substr(static_cast<std::size_t>(exponent + 1));
+  }
+  return plain.size() <= scientific.size() ? plain : scientific;
+}
+
+// One row of the file: the elements separated by commas, ended by CR LF.
 void appendRow(std::string& out, const VarStruct* v, unsigned row) {
-  char number[32];
   for (unsigned j = 1; j <= v->csize; j++) {
     if (j > 1) out += ',';
-    auto [end, ec] = std::to_chars(number, number + sizeof number, GetMat(v, row, j));
-    if (ec == std::errc()) out.append(number, end);
+    out += numberText(GetMat(v, row, j));
   }
   out += "\r\n";
 }
