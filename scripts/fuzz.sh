@@ -9,7 +9,7 @@ set -e
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"evaluate run load worksheet programs"}
+targets=${*:-"evaluate run load worksheet csv programs"}
 build="$top/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,6 +25,7 @@ for t in $targets; do
     run) seeds="$top/examples $top/fuzz/seeds/run $(find "$top/tests/golden" -mindepth 1 -maxdepth 1 -type d | tr '\n' ' ')" ;;
     load) seeds="$top/examples $top/tests/golden/regression" ;;
     worksheet) seeds="$top/tests/data/wk1" ;;
+    csv) seeds="$top/tests/data/csv $top/fuzz/seeds/csv" ;;
     programs) seeds="$top/fuzz/seeds/programs" ;;
     *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
   esac
