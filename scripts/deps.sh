@@ -2,8 +2,13 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -e
 packages="cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev gnumeric"
-# Graphs: Qt GUI for the painter canvas, and the fixed-pitch font it draws text in.
-packages="$packages qt6-base-dev fonts-liberation"
+# Graphs: Qt GUI for the painter canvas, Qt SVG for vector pictures, and the
+# fixed-pitch font it draws text in.
+packages="$packages qt6-base-dev qt6-svg-dev fonts-liberation"
+# Vector graph pictures checked: SVG as XML, PDF drawn as pixels.
+packages="$packages libxml2-utils poppler-utils"
+# CSV files checked with LibreOffice as well as Gnumeric (its cells read through UNO).
+packages="$packages libreoffice-calc-nogui python3-uno"
 # Matrix tests: LAPACK as an independent reference (tests only).
 packages="$packages liblapack-dev"
 # The window: Qt widgets, and Xvfb for screenshots of the window without a display.
