@@ -113,26 +113,45 @@ function setProgram(text, name) {
 
 // ---- Output ----
 
+// The pane shows only the lines in sight: a spacer as tall as all the lines
+// gives the scroll bar its range, and the lines around the scroll position
+// are drawn over it. A run that prints a million lines costs the page no
+// more than the few it shows.
+const LINE_HEIGHT = 17;  // pixels, as page.css sets it for the output
 let outputPending = false;
+let followEnd = true;    // keep the last line in sight while the output grows
+
 function paintOutput() {
   if (outputPending) return;
   outputPending = true;
   requestAnimationFrame(() => {
     outputPending = false;
     const pane = $('output');
-    const atEnd = pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 4;
-    pane.textContent = state.lines.join('\n');
-    if (atEnd) pane.scrollTop = pane.scrollHeight;
+    const total = state.lines.length;
+    $('output-spacer').style.height = total * LINE_HEIGHT + 'px';
+    if (followEnd) pane.scrollTop = total * LINE_HEIGHT;
+    const first = Math.max(0, Math.floor(pane.scrollTop / LINE_HEIGHT) - 20);
+    const count = Math.ceil(pane.clientHeight / LINE_HEIGHT) + 40;
+    const view = $('output-view');
+    view.style.top = first * LINE_HEIGHT + 'px';
+    view.textContent = state.lines.slice(first, first + count).join('\n');
   });
+}
+
+function appendLines(lines) {
+  for (const line of lines) state.lines.push(line);
 }
 
 // Lines from the engine: each ended by a line feed; the last may be the tail.
 function takeOutput(text, reset, tail) {
-  if (reset) state.lines = [];
-  else if (state.tail) state.lines.pop();
+  if (reset) {
+    state.lines = [];
+  } else if (state.tail) {
+    state.lines.pop();
+  }
   const lines = text.split('\n');
   lines.pop();
-  state.lines.push(...lines);
+  appendLines(lines);
   state.tail = tail;
   paintOutput();
 }
@@ -312,6 +331,7 @@ async function run() {
   setRunning(true);
   state.lines = [];
   state.tail = false;
+  followEnd = true;
   paintOutput();
   setStatus('Running…');
   state.runStarted = performance.now();
@@ -557,6 +577,11 @@ async function main() {
   const loadStarted = performance.now();
   makeEditor(null);
   document.addEventListener('keydown', keys);
+  $('output').addEventListener('scroll', () => {
+    const pane = $('output');
+    followEnd = pane.scrollTop + pane.clientHeight >= pane.scrollHeight - LINE_HEIGHT;
+    paintOutput();
+  });
   $('run').onclick = () => run();
   $('stop').onclick = () => stop();
   $('evaluate').onclick = () => evaluate();
