@@ -349,16 +349,17 @@ bool fastExpChecked(double x, double xl, double bound, double& out) {
   const int e = static_cast<int>(k >> 8);
   if (e < -1021 || e > 1022) return false;  // near underflow or overflow: the careful path
   const DD T = kExp2Table[j];
-  const DD p = twoProd(T.hi, rh);
-  const DD s = fastTwoSum(T.hi, p.hi);
-  const double lo = s.lo + (p.lo + T.hi * ql + T.lo * (1 + rh + ql));
+  // T (1 + q) = T.hi + (T.hi q + T.lo (1 + q)), q = rh + ql: q is below 2^-9,
+  // so the sum's error stays below 2^-61 of T, within the bound.
+  const double q = rh + ql;
+  const double lo = T.hi * q + T.lo * (1 + q);
   double y;
-  if (!decided(s.hi, lo, bound * s.hi, y)) return false;
+  if (!decided(T.hi, lo, bound * T.hi, y)) return false;
   out = y * powerOfTwo(e);  // exact: the result is normal
   return true;
 }
 
-bool fastExp(double x, double xl, double& out) { return fastExpChecked(x, xl, kFastError, out); }
+bool fastExp(double x, double xl, double& out) { return fastExpChecked(x, xl, 4 * kFastError, out); }
 
 // log x as hi + lo, for a positive, finite, normal x away from 1.
 bool fastLog(double x, double& hi, double& lo) {
@@ -521,11 +522,12 @@ double pow(double x, double y) {
   if (ax >= DBL_MIN && fastLog(ax, lh, ll)) {
     const double approximate = lh * y;
     if (std::fabs(approximate) < 700) {
-      // y log x to about 2^-66 of log x; e^z then has an error of that times |z|.
+      // y log x to about 2^-66 of log x; e^z then has an error of that times
+      // |z|, besides the 2^-61 of e^z itself.
       const DD p = twoProd(lh, y);
       const DD z = fastTwoSum(p.hi, p.lo + ll * y);
       double fast;
-      if (fastExpChecked(z.hi, z.lo, kFastError * (1 + std::fabs(approximate)), fast))
+      if (fastExpChecked(z.hi, z.lo, 4 * kFastError * (1 + std::fabs(approximate)), fast))
         return negative ? -fast : fast;
     }
   }
