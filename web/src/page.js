@@ -3,12 +3,11 @@
 // the files of the program's folder. The engine runs in a worker
 // (worker.js), started from the sources engine.js carries, so the page works
 // from file:// as well as from any static server.
-import { EditorState } from '@codemirror/state';
+import { EditorState, Compartment } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, highlightActiveLine, drawSelection } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { searchKeymap } from '@codemirror/search';
 import { syntaxHighlighting } from '@codemirror/language';
-import { Compartment } from '@codemirror/state';
 import { quorvaLanguage, quorvaHighlight } from './mode.js';
 import { bytesOf, textOf } from './bytes.js';
 
@@ -281,7 +280,7 @@ function endRequest() {
   const request = state.answering;
   if (!request) return;
   if (request.kind === 'graph') request.dismiss();
-  else $('dialog').closeWith(request.kind === 'pause' ? 2 : 2);
+  else $('dialog').closeWith(2);  // Cancel: readvalue cancelled, pause stopped, message read
 }
 
 let audio = null;
