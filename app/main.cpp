@@ -13,7 +13,7 @@ namespace {
 const char kUsage[] =
     "Usage: quorva [--no-welcome] [PROGRAM.qvi]\n"
     "       quorva --run PROGRAM.qvi|- [--input FILE] [--output FILE.qvo] [--graphs DIR]\n"
-    "                    [--progress]\n"
+    "                    [--graph-format png|svg|pdf] [--progress]\n"
     "       quorva --help | --version\n"
     "\n"
     "Quorva is a mathematical workbench: programs in its line-oriented language\n"
@@ -33,6 +33,10 @@ const char kUsage[] =
     "  --input FILE        take the readvalue answers from FILE, one line each\n"
     "  --output FILE.qvo   also save the output as an output file (CR LF line ends)\n"
     "  --graphs DIR        write each graph drawn as DIR/graph-N.png\n"
+    "  --graph-format png|svg|pdf\n"
+    "                      write the graphs as PNG pictures (the default), or as\n"
+    "                      SVG or PDF drawings of the same 640 x 480 geometry with\n"
+    "                      the text as text (DIR/graph-N.svg, DIR/graph-N.pdf)\n"
     "  --progress          show the line and the steps of a long run on standard\n"
     "                      error, when it is a terminal\n"
     "  -h, --help          show this text\n"
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   BatchOptions options;
   WindowOptions window;
   bool run = false;
+  bool graphFormatGiven = false;
   std::string windowArgument;  // the first window option, which batch mode does not know
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
@@ -109,6 +114,11 @@ int main(int argc, char** argv) {
       if (!value(options.outputFile)) return usageError("--output needs a file name");
     } else if (arg == "--graphs") {
       if (!value(options.graphDir)) return usageError("--graphs needs a directory");
+    } else if (arg == "--graph-format") {
+      std::string name;
+      if (!value(name) || !GraphFormatFromName(name, options.graphFormat))
+        return usageError("--graph-format needs png, svg or pdf");
+      graphFormatGiven = true;
     } else if (arg == "--no-welcome") {
       window.welcome = false;
       if (windowArgument.empty()) windowArgument = arg;
@@ -125,8 +135,8 @@ int main(int argc, char** argv) {
     return RunBatch(options, stdin, stdout, stderr);
   }
   if (!options.outputFile.empty() || !options.graphDir.empty() || !options.inputFile.empty() ||
-      options.progress)
-    return usageError("--input, --output, --graphs and --progress need --run");
+      options.progress || graphFormatGiven)
+    return usageError("--input, --output, --graphs, --graph-format and --progress need --run");
   if (!displayAvailable()) {
     std::fprintf(stderr,
                  "quorva: no display is available for the window; use --run PROGRAM.qvi to run "

@@ -212,6 +212,6 @@ include(\"${CMAKE_SOURCE_DIR}/cmake/deb_depends.cmake\")
 ")
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-         ", libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6")
+         ", libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6svg6, libqt6widgets6")
 endif()
 include(CPack)

@@ -91,16 +91,17 @@ Canvas& BatchHost::beginGraph() {
   return m_blank;
 }
 
-// The wait returns at once; the picture is written as graph-N.png, N counting
-// the graphs drawn from 1.
+// The wait returns at once; the picture is written as graph-N.png (or .svg,
+// .pdf), N counting the graphs drawn from 1.
 void BatchHost::graphWait() {
   m_graphCount++;
   if (m_graphDir.empty() || !m_picture) return;
   std::error_code made;
   std::filesystem::create_directories(m_graphDir, made);
-  std::string path = m_graphDir + "/graph-" + std::to_string(m_graphCount) + ".png";
+  std::string path = m_graphDir + "/graph-" + std::to_string(m_graphCount) + "." +
+                     GraphFormatExtension(m_graphFormat);
   std::string reason;
-  if (!m_picture->savePng(path, reason)) {
+  if (!m_picture->save(path, m_graphFormat, reason)) {
     messageBox(path, "Unable to create or overwrite that file!\nGraph was not saved.",
                MessageIcon::Information);
     writeFailed(path, made ? made.message() : reason);

@@ -20,6 +20,8 @@ class BatchHost final : public Host {
 
   // Directory for graph-N.png files (made when missing); empty writes no pictures.
   void setGraphDirectory(const std::string& dir) { m_graphDir = dir; }
+  // The pictures' format: graph-N.png (the default), graph-N.svg or graph-N.pdf.
+  void setGraphFormat(GraphFormat format) { m_graphFormat = format; }
   // Graphs drawn so far (each ended with graphWait).
   int graphCount() const { return m_graphCount; }
   // Output lines are written here as soon as they are final, each flushed.
@@ -63,6 +65,7 @@ class BatchHost final : public Host {
   bool m_progress = false;
   bool m_progressShown = false;
   std::string m_graphDir;
+  GraphFormat m_graphFormat = GraphFormat::Png;
   int m_graphCount = 0;
   GraphPictureMaker m_makePicture;
   std::unique_ptr<GraphPicture> m_picture;  // the graph being drawn or the last one

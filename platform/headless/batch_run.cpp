@@ -96,6 +96,7 @@ int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FI
   }
   BatchHost batchHost(answers, err, options.makePicture);
   batchHost.setGraphDirectory(options.graphDir);
+  batchHost.setGraphFormat(options.graphFormat);
   batchHost.setOutput(out);
   batchHost.setStopFlag(&stopSignal);
   batchHost.setProgress(options.progress && ::isatty(fileno(err)));

@@ -1,4 +1,5 @@
-// Batch mode: quorva --run PROGRAM.qvi [--input FILE] [--output FILE.qvo] [--graphs DIR] [--progress].
+// Batch mode: quorva --run PROGRAM.qvi [--input FILE] [--output FILE.qvo] [--graphs DIR]
+// [--graph-format png|svg|pdf] [--progress].
 #pragma once
 
 #include <cstdio>
@@ -11,6 +12,7 @@ struct BatchOptions {
   std::string inputFile;   // readvalue answers from this file instead of standard input
   std::string outputFile;  // also write the output file (CR LF)
   std::string graphDir;    // write graph-N.png files here
+  GraphFormat graphFormat = GraphFormat::Png;  // ... or graph-N.svg, graph-N.pdf
   bool progress = false;   // a progress display on standard error, when it is a terminal
   GraphPictureMaker makePicture = nullptr;  // what graphs are drawn on (none: nothing is kept)
 };

@@ -4,11 +4,14 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPainter>
+#include <QRectF>
 #include <algorithm>
 #include <string_view>
 
 #include "engine/file_replace.h"
+#include "platform/qt/vector_picture.h"
 
 namespace {
 
@@ -60,14 +63,12 @@ PainterCanvas::PainterCanvas(int width, int height, const QFont& font, int textW
               QImage::Format_RGB32),
       m_font(font),
       m_textWidth(textWidth),
-      m_textHeight(textHeight),
-      m_pen(QColor(0, 0, 0)),
-      m_brush(255, 255, 255),
-      m_textColour(0, 0, 0) {
+      m_textHeight(textHeight) {
   m_image.setDevicePixelRatio(m_ratio);
   m_image.fill(Qt::white);
-  m_pen.setWidthF(m_ratio);
-  m_pen.setCosmetic(true);
+  m_state.pen = QPen(QColor(0, 0, 0));
+  m_state.pen.setWidthF(m_ratio);
+  m_state.pen.setCosmetic(true);
 }
 
 PainterCanvas::~PainterCanvas() = default;
@@ -91,18 +92,32 @@ const QImage& PainterCanvas::image() {
 // The picture is encoded in memory and written whole through a fresh file
 // beside the target, so a full disk or a killed write never leaves a cut-off
 // picture, and every failure is reported.
-bool PainterCanvas::savePng(const std::string& path, std::string& reason) {
+bool PainterCanvas::save(const std::string& path, GraphFormat format, std::string& reason) {
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) {
-    reason = "the picture could not be encoded";
+  if (format == GraphFormat::Png) {
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) {
+      reason = "the picture could not be encoded";
+      return false;
+    }
+  } else if (!EncodeVectorPicture(*this, format, bytes, reason)) {
     return false;
   }
-  buffer.close();
   ReplaceResult result =
       ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   reason = result.reason;
   return result.ok();
+}
+
+bool PainterCanvas::drawFigures(QPainter& painter) const {
+  if (m_tooMany) return false;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setFont(m_font);
+  State state;
+  state.pen = QPen(QColor(0, 0, 0));
+  state.pen.setWidthF(1);
+  for (const Figure& f : m_figures) draw(f, painter, state, 1, true);
+  return true;
 }
 
 QPainter& PainterCanvas::painter() {
@@ -114,76 +129,149 @@ QPainter& PainterCanvas::painter() {
   return *m_painter;
 }
 
-void PainterCanvas::applyFigureState() {
-  QPainter& p = painter();
-  p.setPen(m_pen);
-  if (m_hollow)
-    p.setBrush(Qt::NoBrush);
-  else
-    p.setBrush(m_brush);
+void PainterCanvas::add(const Figure& f) {
+  draw(f, painter(), m_state, m_ratio, false);
+  if (m_tooMany) return;
+  if (m_figures.size() < kMaxFigures) {
+    m_figures.push_back(f);
+    return;
+  }
+  m_tooMany = true;
+  std::vector<Figure>().swap(m_figures);
+  std::vector<std::string>().swap(m_texts);
 }
 
-void PainterCanvas::clear(Rgb colour) {
-  painter().fillRect(QRect(0, 0, m_width, m_height), toColour(colour));
+// On the picture, a figure covers the pixels right of and below its
+// coordinates (Qt's rule for lines and outlines without antialiasing); on a
+// vector device the same pixels are covered when lines and outlines run
+// through the pixels' centres, half a unit right and down, with square caps
+// that reach the outer edges of both end pixels.
+void PainterCanvas::draw(const Figure& f, QPainter& p, State& state, double ratio,
+                         bool vector) const {
+  const double centre = 0.5;
+  auto figureState = [&] {
+    p.setPen(state.pen);
+    if (state.hollow)
+      p.setBrush(Qt::NoBrush);
+    else
+      p.setBrush(state.brush);
+  };
+  switch (f.op) {
+    case Op::Clear:
+      if (vector)
+        p.fillRect(QRectF(0, 0, m_width, m_height), toColour(f.colour));
+      else
+        p.fillRect(QRect(0, 0, m_width, m_height), toColour(f.colour));
+      break;
+    case Op::Pen:
+      state.pen = QPen(toColour(f.colour));
+      state.pen.setStyle(toQtStyle(static_cast<PenStyle>(f.flag)));
+      if (vector) {
+        state.pen.setWidthF(f.c);
+      } else {
+        // Cosmetic widths count device pixels: a pixel wide is the ratio's worth.
+        state.pen.setWidthF(f.c * ratio);
+        state.pen.setCosmetic(true);
+      }
+      break;
+    case Op::Brush:
+      state.brush = toColour(f.colour);
+      state.hollow = f.flag != 0;
+      break;
+    case Op::TextColour:
+      state.text = toColour(f.colour);
+      break;
+    case Op::Move:
+      state.x = f.a;
+      state.y = f.b;
+      break;
+    case Op::Line:
+      p.setPen(state.pen);
+      if (vector)
+        p.drawLine(QLineF(state.x + centre, state.y + centre, f.a + centre, f.b + centre));
+      else
+        p.drawLine(state.x, state.y, f.a, f.b);
+      state.x = f.a;
+      state.y = f.b;
+      break;
+    case Op::Rectangle:
+    case Op::Ellipse: {
+      figureState();
+      QRect r = outlineRect(f.a, f.b, f.c, f.d);
+      if (vector) {
+        QRectF rf = QRectF(r).translated(centre, centre);
+        if (f.op == Op::Rectangle)
+          p.drawRect(rf);
+        else
+          p.drawEllipse(rf);
+      } else if (f.op == Op::Rectangle) {
+        p.drawRect(r);
+      } else {
+        p.drawEllipse(r);
+      }
+      break;
+    }
+    case Op::Pixel:
+      if (vector) {
+        p.fillRect(QRectF(f.a, f.b, 1, 1), toColour(f.colour));
+      } else if (ratio == 1) {
+        p.setPen(QPen(toColour(f.colour), 1));
+        p.drawPoint(f.a, f.b);
+      } else {
+        p.fillRect(QRect(f.a, f.b, 1, 1), toColour(f.colour));
+      }
+      break;
+    case Op::Text:
+      drawText(p, state.text, f.a, f.b, m_texts[static_cast<std::size_t>(f.c)], f.flag != 0);
+      break;
+  }
 }
+
+void PainterCanvas::clear(Rgb colour) { add({Op::Clear, 0, 0, 0, 0, 0, colour}); }
 
 void PainterCanvas::setPen(Rgb colour, PenStyle style, int width) {
-  m_pen = QPen(toColour(colour));
-  m_pen.setStyle(toQtStyle(style));
-  // Cosmetic widths count device pixels: a pixel wide is the ratio's worth.
-  m_pen.setWidthF(std::clamp(width, 1, 64) * m_ratio);
-  m_pen.setCosmetic(true);
+  add({Op::Pen, static_cast<std::uint8_t>(style), 0, 0, std::clamp(width, 1, 64), 0, colour});
 }
 
 void PainterCanvas::setBrush(Rgb colour, bool hollow) {
-  m_brush = toColour(colour);
-  m_hollow = hollow;
+  add({Op::Brush, static_cast<std::uint8_t>(hollow ? 1 : 0), 0, 0, 0, 0, colour});
 }
 
-void PainterCanvas::setTextColour(Rgb colour) { m_textColour = toColour(colour); }
+void PainterCanvas::setTextColour(Rgb colour) { add({Op::TextColour, 0, 0, 0, 0, 0, colour}); }
 
-void PainterCanvas::moveTo(int x, int y) {
-  m_x = limit(x);
-  m_y = limit(y);
-}
+void PainterCanvas::moveTo(int x, int y) { add({Op::Move, 0, limit(x), limit(y), 0, 0, 0}); }
 
-void PainterCanvas::lineTo(int x, int y) {
-  x = limit(x);
-  y = limit(y);
-  QPainter& p = painter();
-  p.setPen(m_pen);
-  p.drawLine(m_x, m_y, x, y);
-  m_x = x;
-  m_y = y;
-}
+void PainterCanvas::lineTo(int x, int y) { add({Op::Line, 0, limit(x), limit(y), 0, 0, 0}); }
 
 void PainterCanvas::rectangle(int left, int top, int right, int bottom) {
-  applyFigureState();
-  painter().drawRect(outlineRect(left, top, right, bottom));
+  add({Op::Rectangle, 0, left, top, right, bottom, 0});
 }
 
 void PainterCanvas::ellipse(int left, int top, int right, int bottom) {
-  applyFigureState();
-  painter().drawEllipse(outlineRect(left, top, right, bottom));
+  add({Op::Ellipse, 0, left, top, right, bottom, 0});
 }
 
 void PainterCanvas::setPixel(int x, int y, Rgb colour) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  QPainter& p = painter();
-  if (m_ratio == 1) {
-    p.setPen(QPen(toColour(colour), 1));
-    p.drawPoint(x, y);
-  } else {
-    p.fillRect(QRect(x, y, 1, 1), toColour(colour));
-  }
+  add({Op::Pixel, 0, x, y, 0, 0, colour});
 }
 
 void PainterCanvas::text(int x, int y, const std::string& s, bool vertical) {
   if (s.empty()) return;
   x = limit(x);
   y = limit(y);
-  QPainter& p = painter();
-  p.setPen(m_textColour);
+  if (m_tooMany) {
+    drawText(painter(), m_state.text, x, y, s, vertical);
+    return;
+  }
+  m_texts.push_back(s);
+  add({Op::Text, static_cast<std::uint8_t>(vertical ? 1 : 0), x, y,
+       static_cast<int>(m_texts.size() - 1), 0, 0});
+}
+
+void PainterCanvas::drawText(QPainter& p, const QColor& colour, int x, int y, const std::string& s,
+                             bool vertical) const {
+  p.setPen(colour);
   QFontMetrics metrics(m_font);
   // Glyphs stand on a baseline that centres the font's own height in the cell.
   int baseline = (m_textHeight - metrics.height()) / 2 + metrics.ascent();
