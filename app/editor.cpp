@@ -65,10 +65,8 @@ void insertBeforeCurrent(const std::string& text) {
 bool caretPlaced = false;
 
 void measure(EditorSurface& surface) {
-  TextHeight = surface.fontHeight() + surface.externalLeading();
-  TextWidth = surface.averageCharWidth();
-  winchars = surface.clientWidth() / columnWidth();
-  winlines = surface.clientHeight() / rowHeight();
+  SetEditorMetrics(surface.fontHeight() + surface.externalLeading(), surface.averageCharWidth(),
+                   surface.clientWidth(), surface.clientHeight());
 }
 
 // Backspace at the start of a line: the line joins the end of the previous one.
@@ -166,6 +164,13 @@ void enter() {
 }
 
 }  // namespace
+
+void SetEditorMetrics(int row, int cell, int width, int height) {
+  TextHeight = row;
+  TextWidth = cell;
+  winchars = width / columnWidth();
+  winlines = height / rowHeight();
+}
 
 void UpDateScrolls() {
   if (!MainWindow) return;

@@ -1,5 +1,7 @@
-// The editor view: painting the shown buffer with line numbers, the caret,
-// and the key, character, mouse and scroll handlers.
+// The editor view: the key, character, mouse and scroll handlers (the
+// editor's rules on the shown buffer, whichever window shows it), and the
+// painting of the buffer with line numbers and the caret for windows that
+// paint through EditorSurface.
 #pragma once
 
 #include "app/resource_tables.h"
@@ -16,6 +18,12 @@ inline constexpr int kTextColumn = 7;  // text starts 7 character widths in
 inline constexpr int kScrollStep = 10; // horizontal shift when the caret leaves the view
 // Typed characters below 32 and from DEL (127) on are control codes, not text.
 inline constexpr int kDeleteCharacter = 127;
+
+// The geometry the rules work with: row height and column width in pixels,
+// and the client area's size (line numbers and text), from which winlines
+// and winchars follow. A paint measures them; a window whose editor paints
+// itself tells them when its size or font changes.
+void SetEditorMetrics(int rowHeight, int charWidth, int clientWidth, int clientHeight);
 
 void QVA_OnPaint(EditorSurface& surface);
 void PaintSLine(EditorSurface& surface, const TextStruct& line);

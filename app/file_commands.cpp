@@ -1,6 +1,7 @@
 // File dialogs and the save question.
 #include "app/file_commands.h"
 
+#include "app/frame.h"
 #include "engine/input_files.h"
 
 namespace {
@@ -16,7 +17,9 @@ bool SaveInputAs() {
   if (!MainWindow->fileDialog(FileDialogKind::Save, kInputFilter, kInputPattern, path))
     return false;
   saveiname = path;
-  return SaveInput(saveiname);
+  if (!SaveInput(saveiname)) return false;
+  NoteRecentFile(saveiname);
+  return true;
 }
 
 void SaveOutput() {
@@ -28,11 +31,11 @@ void SaveOutput() {
   WriteOutput(saveoname);
 }
 
-void LoadInput() {
-  if (!MainWindow) return;
+bool LoadInput() {
+  if (!MainWindow) return false;
   std::string path;
-  if (MainWindow->fileDialog(FileDialogKind::Open, kInputFilter, kInputPattern, path))
-    ReadInput(path);
+  return MainWindow->fileDialog(FileDialogKind::Open, kInputFilter, kInputPattern, path) &&
+         ReadInput(path);
 }
 
 MessageAnswer AskSave() {

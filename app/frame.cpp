@@ -30,6 +30,7 @@ int gwait = 0;
 std::string stxt;
 std::string argpassed;
 std::string stext;
+std::vector<std::string> RecentFiles;
 
 namespace {
 
@@ -38,7 +39,9 @@ bool closePending = false;  // the window was asked to close during a run
 
 void repaint(bool erase = false) { MainWindow->invalidate(erase); }
 
-void setMenu(const char* name) { MainWindow->setMenu(FindMenu(name)); }
+void setMenu(const char* name) {
+  MainWindow->setMenu(std::string(name) == "QVMENU" ? MainMenu() : FindMenu(name));
+}
 
 void run() {
   MainWindow->setWaitCursor(true);
@@ -106,6 +109,16 @@ void program() {
   repaint();
 }
 
+// After Load input and the like: the input is shown from its first line.
+void showLoadedInput() {
+  WorkStatus = &InStatus;
+  InStatus.ntopline = InStatus.ncurline = 1;
+  InStatus.npos = 0;
+  InStatus.nindent = 0;
+  InStatus.curline = InStatus.firstline;
+  repaint(true);
+}
+
 // Exit, and the close box: asks when the input changed; Cancel keeps the window.
 bool exitWindow() {
   if (haschanged && AskSave() == MessageAnswer::Cancel) return false;
@@ -117,6 +130,87 @@ bool exitWindow() {
 }  // namespace
 
 bool Running() { return running; }
+
+namespace {
+
+const char kRecentPopup[] = "&Recent input files";
+
+// A file name as a menu item's text: "&" stands for itself.
+std::string menuText(const std::string& name) {
+  std::string text;
+  for (char c : name) {
+    if (c == '&') text += '&';
+    text += c;
+  }
+  return text;
+}
+
+enum class Loaded { Yes, Cancelled, Unreadable };
+
+// Load input with a name already chosen.
+Loaded loadInputFile(const std::string& name) {
+  if (haschanged && AskSave() == MessageAnswer::Cancel) return Loaded::Cancelled;
+  if (!ReadInput(name)) return Loaded::Unreadable;
+  MainWindow->newInputDocument();
+  NoteRecentFile(name);
+  showLoadedInput();
+  return Loaded::Yes;
+}
+
+void openRecentFile(std::size_t index) {
+  if (index >= RecentFiles.size()) return;
+  std::string name = RecentFiles[index];
+  if (loadInputFile(name) == Loaded::Unreadable) {
+    // A file that went away leaves the list.
+    RecentFiles.erase(std::find(RecentFiles.begin(), RecentFiles.end(), name));
+    if (!running) setMenu("QVMENU");
+  }
+}
+
+void fillRecentFiles(std::vector<MenuItemTemplate>& items) {
+  for (MenuItemTemplate& item : items) {
+    if (item.kind == MenuItemTemplate::Kind::Popup && item.text == kRecentPopup) {
+      item.items.clear();
+      for (std::size_t i = 0; i < RecentFiles.size() && i < kMaxRecentFiles; i++) {
+        MenuItemTemplate file;
+        file.text = "&" + std::to_string(i + 1) + " " + menuText(RecentFiles[i]);
+        file.id = kCmdRecentFile + static_cast<int>(i);
+        item.items.push_back(file);
+      }
+      if (item.items.empty()) {
+        MenuItemTemplate none;
+        none.text = "(none)";
+        item.items.push_back(none);
+      }
+    }
+    fillRecentFiles(item.items);
+  }
+}
+
+}  // namespace
+
+MenuTemplate MainMenu() {
+  MenuTemplate menu = FindMenu("QVMENU");
+  fillRecentFiles(menu.items);
+  return menu;
+}
+
+void NoteRecentFile(const std::string& name) {
+  if (name.empty()) return;
+  auto old = std::find(RecentFiles.begin(), RecentFiles.end(), name);
+  if (old != RecentFiles.end()) {
+    if (old == RecentFiles.begin()) return;
+    RecentFiles.erase(old);
+  }
+  RecentFiles.insert(RecentFiles.begin(), name);
+  if (RecentFiles.size() > kMaxRecentFiles) RecentFiles.resize(kMaxRecentFiles);
+  if (MainWindow && !running) setMenu("QVMENU");
+}
+
+bool OpenInputFile(const std::string& name) {
+  if (!MainWindow || name.empty()) return false;
+  return loadInputFile(name) == Loaded::Yes;
+}
 bool ClosePending() { return closePending; }
 
 const std::string& ReadSS(int id) {
@@ -156,7 +250,10 @@ bool QVA_OnCreate(FrameWindow& window, bool showWelcome) {
     window.showWelcome(false);
   }
   ChangeFontSize(FontSize);
-  if (!argpassed.empty()) ReadInput(argpassed);
+  if (!argpassed.empty() && ReadInput(argpassed)) {
+    window.newInputDocument();
+    NoteRecentFile(argpassed);
+  }
   return true;
 }
 
@@ -167,8 +264,23 @@ void QVA_OnDestroy() {
   MainWindow->destroyWindow();
 }
 
-void QVA_OnCommand(int id) {
-  if (!MainWindow) return;
+namespace {
+
+// A search that found nothing says so in the status line.
+void reportSearch(bool found, const TextStruct* after) {
+  if (found || stxt.empty()) return;
+  std::string text = "\"" + stxt + "\" was not found";
+  if (after) text += " after line " + std::to_string(after->linenum);
+  MainWindow->showStatus(text + ".");
+}
+
+void editCommand(EditCommand command) {
+  MainWindow->editCommand(command);
+  // The editor changed its text itself: the buffers take it at once.
+  MainWindow->takeEdits();
+}
+
+void command(int id) {
   if (id >= kCmdFont8 && id <= kCmdFont72) {
     ChangeFontSize(kFontSizes[id - kCmdFont8]);
     return;
@@ -218,13 +330,11 @@ void QVA_OnCommand(int id) {
       break;
     case kCmdLoadInput:
       if (haschanged && AskSave() == MessageAnswer::Cancel) break;
-      LoadInput();
-      WorkStatus = &InStatus;
-      InStatus.ntopline = InStatus.ncurline = 1;
-      InStatus.npos = 0;
-      InStatus.nindent = 0;
-      InStatus.curline = InStatus.firstline;
-      repaint(true);
+      if (LoadInput()) {
+        MainWindow->newInputDocument();
+        NoteRecentFile(saveiname);
+      }
+      showLoadedInput();
       break;
     case kCmdSaveOutput:
       SaveOutput();
@@ -233,8 +343,8 @@ void QVA_OnCommand(int id) {
       if (saveiname.empty()) {
         SaveInputAs();
         repaint();
-      } else {
-        SaveInput(saveiname);
+      } else if (SaveInput(saveiname)) {
+        NoteRecentFile(saveiname);
       }
       break;
     case kCmdExit:
@@ -242,12 +352,15 @@ void QVA_OnCommand(int id) {
       break;
     case kCmdFindText:
       DoFind();
-      if (!stxt.empty()) DoSearch(nullptr);
+      if (!stxt.empty()) reportSearch(DoSearch(nullptr), nullptr);
       repaint();
       break;
     case kCmdRepeatFind:
       if (stxt.empty()) DoFind();
-      if (!stxt.empty()) DoSearch(WorkStatus->curline);
+      if (!stxt.empty()) {
+        const TextStruct* after = WorkStatus->curline;
+        reportSearch(DoSearch(after), after);
+      }
       repaint();
       break;
     case kCmdHelpContents:
@@ -262,6 +375,7 @@ void QVA_OnCommand(int id) {
     case kCmdNew:
       if (AskSave() == MessageAnswer::Cancel) break;
       ClearWin(InStatus, 1);
+      MainWindow->newInputDocument();
       haschanged = 0;
       saveiname.clear();
       saveoname.clear();
@@ -272,9 +386,28 @@ void QVA_OnCommand(int id) {
     case kCmdVariables:
       ShowVariablesViewer();
       break;
+    case kCmdUndo: editCommand(EditCommand::Undo); break;
+    case kCmdRedo: editCommand(EditCommand::Redo); break;
+    case kCmdCut: editCommand(EditCommand::Cut); break;
+    case kCmdCopy: editCommand(EditCommand::Copy); break;
+    case kCmdPaste: editCommand(EditCommand::Paste); break;
+    case kCmdSelectAll: editCommand(EditCommand::SelectAll); break;
     default:
+      if (id >= kCmdRecentFile && id <= kCmdLastRecentFile)
+        openRecentFile(static_cast<std::size_t>(id - kCmdRecentFile));
       break;  // among them 100, the only item of the running and waiting menus
   }
+}
+
+}  // namespace
+
+void QVA_OnCommand(int id) {
+  if (!MainWindow) return;
+  FrameWindow* window = MainWindow;
+  if (!running) window->takeEdits();
+  window->showStatus("");
+  command(id);
+  window->showBuffers();
 }
 
 bool WNDPROC(const WindowMessage& m) {
@@ -286,7 +419,10 @@ bool WNDPROC(const WindowMessage& m) {
       gwait = 0;
       return false;
     }
-    return exitWindow();
+    MainWindow->takeEdits();
+    if (exitWindow()) return true;
+    MainWindow->showBuffers();
+    return false;
   }
   if (gwait > 0) {
     if (m.kind == MessageKind::Paint || m.kind == MessageKind::Char ||
@@ -302,15 +438,17 @@ bool WNDPROC(const WindowMessage& m) {
   }
   // During a run only dialogs and graph waits take input.
   if (running) return false;
+  if (m.kind == MessageKind::Command) {
+    QVA_OnCommand(m.id);
+    return true;
+  }
+  MainWindow->takeEdits();
   switch (m.kind) {
     case MessageKind::KeyDown:
       QVA_OnKey(m.key);
       break;
     case MessageKind::Char:
       QVA_OnChar(m.character);
-      break;
-    case MessageKind::Command:
-      QVA_OnCommand(m.id);
       break;
     case MessageKind::VScroll:
       QVA_OnVScroll(m.code, m.pos);
@@ -321,8 +459,12 @@ bool WNDPROC(const WindowMessage& m) {
     case MessageKind::LButtonDown:
       QVA_OnLButtonDown(m.x, m.y);
       break;
+    case MessageKind::DropFile:
+      OpenInputFile(m.text);
+      break;
     default:
       return false;
   }
+  MainWindow->showBuffers();
   return true;
 }

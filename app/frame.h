@@ -2,7 +2,9 @@
 // procedure's routing and the menu commands.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/frame_window.h"
 #include "app/resource_tables.h"
@@ -54,10 +56,30 @@ enum CommandId {
   kCmdNew = 129,
   kCmdClearVariables = 130,
   kCmdVariables = 131,
+  // The text editor's commands of the Editor menu.
+  kCmdUndo = 140,
+  kCmdRedo = 141,
+  kCmdCut = 142,
+  kCmdCopy = 143,
+  kCmdPaste = 144,
+  kCmdSelectAll = 145,
+  // The recent input files of the File menu, newest first.
+  kCmdRecentFile = 150,
+  kCmdLastRecentFile = 150 + 8 - 1,
 };
 
+// The input files loaded or saved last, newest first; the window keeps them
+// from one start of the program to the next.
+inline constexpr std::size_t kMaxRecentFiles = 8;
+extern std::vector<std::string> RecentFiles;
+// Puts a file first in RecentFiles (once) and shows the list in the File menu.
+void NoteRecentFile(const std::string& name);
+// The main menu QVMENU with the recent files in its pop-up "&Recent input files".
+MenuTemplate MainMenu();
+
 // What the window system delivers to the window procedure.
-enum class MessageKind { Paint, KeyDown, Char, Command, VScroll, HScroll, LButtonDown, Close };
+enum class MessageKind { Paint, KeyDown, Char, Command, VScroll, HScroll, LButtonDown, Close,
+                         DropFile };
 
 enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top,
                         Bottom, EndScroll };
@@ -71,6 +93,7 @@ struct WindowMessage {
   int pos = 0;                              // thumb position
   int x = 0, y = 0;                         // LButtonDown
   EditorSurface* surface = nullptr;         // Paint
+  std::string text;                         // DropFile: the file's path
 };
 
 // The window procedure. Returns false when the message goes to the window
@@ -83,6 +106,10 @@ bool WNDPROC(const WindowMessage& message);
 bool QVA_OnCreate(FrameWindow& window, bool showWelcome);
 void QVA_OnDestroy();
 void QVA_OnCommand(int id);
+
+// Opens an input file as Load input does, asking first when the input changed
+// (a file dropped on the window, a recent file): false when nothing was loaded.
+bool OpenInputFile(const std::string& name);
 
 // Dispatches what is waiting for the window, or waits a short while.
 void DoMessages();

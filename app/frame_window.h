@@ -1,6 +1,7 @@
 // What the frame and the editor ask of the window system: the main window's
 // client area, caret, scroll bars, menus, dialogs, message pump and help.
-// The Qt window implements it; the unit tests use a recording fake.
+// The Qt window implements it with text editors of its own for the panes;
+// the unit tests use a recording fake that paints through EditorSurface.
 #pragma once
 
 #include <map>
@@ -28,6 +29,8 @@ class EditorSurface {
 };
 
 enum class MessageButtons { Ok, YesNoCancel };
+// The text editor's own commands, on the pane shown.
+enum class EditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class ScrollBar { Horizontal, Vertical };
 enum class FileDialogKind { Open, Save };
@@ -104,6 +107,20 @@ class FrameWindow {
 
   // Ends the application after QVA_OnDestroy.
   virtual void destroyWindow() = 0;
+
+  // A window whose panes are text editors of their own (the Qt window) holds
+  // the text while the user edits. takeEdits puts the editors' text and caret
+  // into the buffers before the frame reads or changes them; showBuffers shows
+  // the buffers in the editors again afterwards (so do invalidate and
+  // paintNow). A window that paints the buffers itself needs neither.
+  virtual void takeEdits() {}
+  virtual void showBuffers() {}
+  // The input was replaced by a file or the template: its editing history
+  // (what Undo takes back) starts afresh.
+  virtual void newInputDocument() {}
+  virtual void editCommand(EditCommand command) { (void)command; }
+  // A line in the window's status bar, empty to clear it.
+  virtual void showStatus(const std::string& text) { (void)text; }
 };
 
 // The main window; null until it exists.

@@ -94,6 +94,7 @@ bool parseAccelerator(const std::vector<std::string>& w, AcceleratorEntry& a) {
   for (std::size_t i = 2; i < w.size(); i++) {
     if (w[i] == "CONTROL") a.control = true;
     if (w[i] == "ALT") a.alt = true;
+    if (w[i] == "SHIFT") a.shift = true;
   }
   return true;
 }
@@ -222,15 +223,20 @@ const DialogTemplate& FindDialog(const std::string& name) {
   return empty;
 }
 
-int TranslateAccelerator(VKey key, int character, bool control, bool alt) {
-  for (const AcceleratorEntry& a : Accelerators()) {
-    if (a.control != control || a.alt != alt) {
-      // A control character carries its Ctrl in the code itself.
-      if (!(key == VKey::None && a.key == VKey::None && a.character < 32 && a.alt == alt))
-        continue;
+int TranslateAccelerator(VKey key, int character, bool control, bool alt, bool shift) {
+  // An entry with SHIFT wants Shift; one without takes the key either way,
+  // unless an entry with SHIFT names the same key.
+  for (bool exact : {true, false}) {
+    for (const AcceleratorEntry& a : Accelerators()) {
+      if (exact ? a.shift != shift : a.shift) continue;
+      if (a.control != control || a.alt != alt) {
+        // A control character carries its Ctrl in the code itself.
+        if (!(key == VKey::None && a.key == VKey::None && a.character < 32 && a.alt == alt))
+          continue;
+      }
+      if (key != VKey::None && a.key == key) return a.id;
+      if (key == VKey::None && a.key == VKey::None && a.character == character) return a.id;
     }
-    if (key != VKey::None && a.key == key) return a.id;
-    if (key == VKey::None && a.key == VKey::None && a.character == character) return a.id;
   }
   return 0;
 }

@@ -29,6 +29,7 @@ struct AcceleratorEntry {
   int character = 0;      // the character (a control code for ^X)
   bool control = false;
   bool alt = false;
+  bool shift = false;  // the key wants Shift as well (SHIFT)
   int id = 0;
 };
 
@@ -54,7 +55,7 @@ const DialogTemplate& FindDialog(const std::string& name);
 
 // The command of a key-down (key with modifiers) or of a typed character
 // (key None); 0 when the table has none.
-int TranslateAccelerator(VKey key, int character, bool control, bool alt);
+int TranslateAccelerator(VKey key, int character, bool control, bool alt, bool shift = false);
 
 // Parsers, exposed for the tests.
 std::vector<MenuTemplate> ParseMenus(const std::string& text,

@@ -1,67 +1,50 @@
-// The main window's client area: a persistent picture the editor and the
-// graphs draw on, the caret over it, both scroll bars, and the translation
-// of Qt's input events into window messages.
+// The main window's client area: the input and the output pane, each a text
+// editor over its buffer, one shown at a time (WorkStatus), and the graph a
+// program draws, which covers the whole area until the graph is over.
 #pragma once
 
-#include <QAbstractScrollArea>
-#include <QFont>
 #include <QImage>
-#include <QTimer>
+#include <QStackedWidget>
 #include <memory>
 
 class PainterCanvas;
-struct WindowMessage;
+class ProgramEditor;
+class GraphView;
 
-class ClientArea final : public QAbstractScrollArea {
+class ClientArea final : public QStackedWidget {
  public:
   explicit ClientArea(QWidget* parent);
   ~ClientArea() override;
 
-  void invalidate(bool erase);
+  ProgramEditor& inputEditor() const { return *m_input; }
+  ProgramEditor& outputEditor() const { return *m_output; }
+  // The editor of the buffer shown.
+  ProgramEditor& shownEditor() const;
+  QWidget* graphView() const;
+
+  // The editors' text and view into the buffers.
+  void takeEdits();
+  // The buffers into the editors, and the page shown: the graph while one is
+  // on the screen, else the editor of WorkStatus.
+  void showBuffers();
+  // The same, painted before it returns (showoutput during a run).
   void paintNow();
-  QImage& picture() { return m_picture; }
-  // Makes the picture the viewport's size, keeping what it shows.
-  void fitPicture();
-  void drawOnPicture(void (*draw)(class EditorSurface&));
-  void setEditorFont(const QFont& font) { m_font = font; }
-  const QFont& editorFont() const { return m_font; }
+  // A paint is due (the menu bar changed): while a graph waits, it counts.
+  void requestPaint();
+  void setEditorFont(const QFont& font);
 
-  void createCaret(int width, int height);
-  void setCaretPos(int x, int y);
-  void showCaret(bool visible);
-  bool caretVisible() const { return m_caretVisible; }
-  QRect caretRect() const { return m_caret; }
-  // Blinking is off for tests and screenshots, which then see the caret drawn.
-  void setCaretBlinking(bool blinking);
-
-  void setScrollBar(bool vertical, int min, int max, int pos);
-  void showScrollBars(bool visible);
-
-  // A graph canvas of the client size; the client shows it until endGraph.
+  // A graph canvas of the client area's size, at the screen's resolution;
+  // shown until the graph is over.
   PainterCanvas& beginGraphCanvas();
   void endGraph();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
-  bool focusNextPrevChild(bool next) override;
+  // The graph drawn last (tests).
+  QImage graphImage() const;
 
  private:
-  void scrollAction(bool vertical, int action);
-  void send(const WindowMessage& m);
+  void choosePage();
 
-  QImage m_picture;
-  QFont m_font;
-  bool m_needsPaint = true;
-  bool m_erase = true;
-  QRect m_caret;
-  bool m_caretVisible = false;
-  bool m_caretOn = true;
-  bool m_blinking = true;
-  QTimer m_blink;
+  ProgramEditor* m_input;
+  ProgramEditor* m_output;
+  GraphView* m_graphView;
   std::unique_ptr<PainterCanvas> m_graph;
 };

@@ -1,39 +1,10 @@
-// Painting the editor with Qt, and the choice of the editor font.
-#include "platform/qt/image_surface.h"
+// The choice of the editor font.
+#include "platform/qt/editor_font.h"
 
 #include <QFontDatabase>
-
-ImageSurface::ImageSurface(QPainter& painter, const QFont& font, QSize client)
-    : m_painter(painter), m_metrics(font), m_client(client) {
-  m_painter.setFont(font);
-}
-
-int ImageSurface::fontHeight() const { return m_metrics.ascent() + m_metrics.descent(); }
-int ImageSurface::externalLeading() const { return std::max(0, m_metrics.leading()); }
-int ImageSurface::averageCharWidth() const {
-  return std::max(1, m_metrics.horizontalAdvance(QLatin1Char('M')));
-}
-
-void ImageSurface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
-  if (right <= left || bottom <= top) return;
-  m_painter.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgb(colour));
-}
-
-// One character per cell, so columns stay on the caret's grid whatever the
-// font's fractional advance.
-void ImageSurface::drawText(int x, int y, std::string_view text, Rgb colour) {
-  m_painter.setPen(QColor::fromRgb(colour));
-  int cell = averageCharWidth();
-  int baseline = y + m_metrics.ascent();
-  int right = m_client.width();
-  for (std::size_t i = 0; i < text.size(); i++) {
-    int cx = x + static_cast<int>(i) * cell;
-    if (cx > right) break;
-    char c = text[i];
-    if (c == ' ') continue;
-    m_painter.drawText(QPoint(cx, baseline), QString(QChar::fromLatin1(c)));
-  }
-}
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
 
 QString EditorFace() {
   static const QString face = [] {

@@ -7,19 +7,31 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTextBlock>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 
+#include "app/font_size.h"
 #include "app/frame.h"
 #include "app/resource_tables.h"
 #include "platform/qt/assistant_dialogs.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/help_window.h"
-#include "platform/qt/image_surface.h"
+#include "engine/input_files.h"
+#include "engine/text_buffer.h"
+#include "platform/qt/editor_font.h"
 #include "platform/qt/modal_focus.h"
 #include "platform/qt/painter_canvas.h"
+#include "platform/qt/program_editor.h"
 #include "platform/qt/resource_dialog.h"
 
 namespace {
@@ -28,6 +40,13 @@ constexpr int kWakeMillis = 50;  // the longest a pump waits for a message
 constexpr auto kStopPollInterval = std::chrono::milliseconds(40);
 // Room a title bar takes besides the caption: icon, minimise, maximise, close.
 constexpr int kTitleBarButtonsWidth = 160;
+
+const char kSettingsOrganisation[] = "Quorva";
+const char kSettingsApplication[] = "Quorva";
+const char kGeometryKey[] = "window/geometry";
+const char kShowOutputKey[] = "window/showOutput";
+const char kFontSizeKey[] = "editor/fontSize";
+const char kRecentFilesKey[] = "files/recent";
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -48,6 +67,8 @@ void addItems(QWidget* menu, const std::vector<MenuItemTemplate>& items,
         QAction* action = isBar ? static_cast<QMenuBar*>(menu)->addAction(qs(item.text))
                                 : static_cast<QMenu*>(menu)->addAction(qs(item.text));
         action->setData(item.id);
+        // An item without a command only tells something ("(none)").
+        if (item.id == 0) action->setEnabled(false);
         if (checked.count(item.id)) {
           action->setCheckable(true);
           action->setChecked(true);
@@ -91,13 +112,39 @@ bool isUserInput(QEvent::Type t) {
 
 }  // namespace
 
+// The first local .qvi file of a drag.
+static QString draggedProgram(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().compare("qvi", Qt::CaseInsensitive) == 0)
+      return url.toLocalFile();
+  return {};
+}
+
 QuorvaWindow::QuorvaWindow() {
-  setWindowTitle("Quorva");
   setObjectName("Quorva");
   setWindowIcon(QuorvaIcon());
+  setAcceptDrops(true);
   m_client = new ClientArea(this);
   setCentralWidget(m_client);
   setFocusProxy(m_client);
+  m_caretPosition = new QLabel(this);
+  m_caretPosition->setObjectName("CaretPosition");
+  statusBar()->addPermanentWidget(m_caretPosition);
+  for (ProgramEditor* e : {&m_client->inputEditor(), &m_client->outputEditor()}) {
+    e->onFileDropped = [this](const QString& path) { openDropped(path); };
+    e->onEdited = [this] { updateTitle(); };
+    connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this] { updateCaretPosition(); });
+  }
+  // Undo back to the text last saved: nothing is left to lose.
+  connect(m_client->inputEditor().document(), &QTextDocument::modificationChanged, this,
+          [this](bool modified) {
+            if (!modified && haschanged && !Running()) {
+              haschanged = 0;
+              updateTitle();
+            }
+          });
+  updateTitle();
   collectChecked(FindMenu("QVMENU").items, m_checked);
   m_clock.start();
   m_wake.setSingleShot(true);
@@ -109,20 +156,94 @@ QuorvaWindow::~QuorvaWindow() {
   if (MainWindow == this) MainWindow = nullptr;
 }
 
-void QuorvaWindow::invalidate(bool erase) { m_client->invalidate(erase); }
-void QuorvaWindow::paintNow() { m_client->paintNow(); }
-void QuorvaWindow::withClientSurface(void (*draw)(EditorSurface&)) {
-  m_client->drawOnPicture(draw);
-}
-void QuorvaWindow::createCaret(int width, int height) { m_client->createCaret(width, height); }
-void QuorvaWindow::destroyCaret() { m_client->showCaret(false); }
-void QuorvaWindow::setCaretPos(int x, int y) { m_client->setCaretPos(x, y); }
-void QuorvaWindow::showCaret(bool visible) { m_client->showCaret(visible); }
+ProgramEditor& QuorvaWindow::editor() { return m_client->shownEditor(); }
 
-void QuorvaWindow::setScrollBar(ScrollBar bar, int min, int max, int pos) {
-  m_client->setScrollBar(bar == ScrollBar::Vertical, min, max, pos);
+// The panes are text editors that paint the buffers themselves, with their own
+// caret and scroll bars: a request to paint shows the buffers again, and the
+// caret's and the scroll bars' settings follow from the buffers' view.
+void QuorvaWindow::invalidate(bool) { showBuffers(); }
+void QuorvaWindow::paintNow() {
+  m_client->paintNow();
+  updateTitle();
 }
-void QuorvaWindow::showScrollBars(bool visible) { m_client->showScrollBars(visible); }
+void QuorvaWindow::withClientSurface(void (*)(EditorSurface&)) { showBuffers(); }
+void QuorvaWindow::createCaret(int, int) {}
+void QuorvaWindow::destroyCaret() {}
+void QuorvaWindow::setCaretPos(int, int) {}
+void QuorvaWindow::showCaret(bool) {}
+void QuorvaWindow::setScrollBar(ScrollBar, int, int, int) {}
+// A graph covers the panes and their scroll bars while it is on the screen.
+void QuorvaWindow::showScrollBars(bool) {}
+
+void QuorvaWindow::takeEdits() {
+  if (!Running()) m_client->takeEdits();
+}
+
+void QuorvaWindow::showBuffers() {
+  if (m_destroyed) return;
+  m_client->showBuffers();
+  // Saved or loaded: Undo back to here leaves nothing to lose.
+  QTextDocument* input = m_client->inputEditor().document();
+  if (!haschanged && input->isModified()) input->setModified(false);
+  updateTitle();
+  updateCaretPosition();
+}
+
+void QuorvaWindow::newInputDocument() { m_client->inputEditor().forgetHistory(); }
+
+void QuorvaWindow::editCommand(EditCommand command) {
+  ProgramEditor& e = editor();
+  switch (command) {
+    case EditCommand::Undo: e.undo(); break;
+    case EditCommand::Redo: e.redo(); break;
+    case EditCommand::Cut: e.cut(); break;
+    case EditCommand::Copy: e.copy(); break;
+    case EditCommand::Paste: e.paste(); break;
+    case EditCommand::SelectAll: e.selectAll(); break;
+  }
+}
+
+void QuorvaWindow::showStatus(const std::string& text) {
+  if (text.empty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(qs(text));
+}
+
+void QuorvaWindow::updateTitle() {
+  QString name = saveiname.empty() ? QString() : QFileInfo(qs(saveiname)).fileName();
+  setWindowTitle(name.isEmpty() ? QStringLiteral("Quorva[*]") : name + QStringLiteral("[*] - Quorva"));
+  setWindowModified(haschanged != 0);
+}
+
+void QuorvaWindow::updateCaretPosition() {
+  QTextCursor c = editor().textCursor();
+  m_caretPosition->setText(QString("Line %1, column %2")
+                               .arg(c.blockNumber() + 1)
+                               .arg(c.positionInBlock() + 1));
+}
+
+// Once the drop is over: loading may ask to save first, in a dialog of its own.
+void QuorvaWindow::openDropped(const QString& path) {
+  QTimer::singleShot(0, this, [this, path] {
+    WindowMessage m;
+    m.kind = MessageKind::DropFile;
+    m.text = path.toStdString();
+    WNDPROC(m);
+    activateWindow();
+  });
+}
+
+void QuorvaWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!Running() && !draggedProgram(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void QuorvaWindow::dropEvent(QDropEvent* event) {
+  QString path = draggedProgram(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  openDropped(path);
+}
 
 void QuorvaWindow::setMenu(const MenuTemplate& menu) {
   m_menuName = menu.name;
@@ -130,7 +251,7 @@ void QuorvaWindow::setMenu(const MenuTemplate& menu) {
   bar->clear();
   addItems(bar, menu.items, m_checked, true);
   // As a menu change does, the client area gets a paint.
-  m_client->invalidate(false);
+  m_client->requestPaint();
 }
 
 void QuorvaWindow::checkMenuItem(int id, bool checked) {
@@ -154,7 +275,9 @@ void QuorvaWindow::setWaitCursor(bool wait) {
     QApplication::restoreOverrideCursor();
 }
 
-void QuorvaWindow::setEditorFont(int pixelHeight) { m_client->setEditorFont(EditorFont(pixelHeight)); }
+void QuorvaWindow::setEditorFont(int pixelHeight) {
+  m_client->setEditorFont(EditorFont(pixelHeight));
+}
 
 int QuorvaWindow::dialogBox(const std::string& name, DialogFields& fields) {
   ModalFocus focus(m_client);
@@ -246,7 +369,6 @@ bool QuorvaWindow::fileDialog(FileDialogKind kind, const std::string& filterText
   ModalFocus focus(m_client);
   QFileDialog dialog(this);
   dialog.setObjectName(kind == FileDialogKind::Open ? "OpenFileDialog" : "SaveFileDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setDirectory(QDir::currentPath());
   dialog.setNameFilter(qs(filterText + " (" + pattern + ")"));
   if (kind == FileDialogKind::Open) {
@@ -335,8 +457,32 @@ bool QuorvaWindow::eventFilter(QObject* watched, QEvent* event) {
 
 Canvas& QuorvaWindow::graphCanvas() { return m_client->beginGraphCanvas(); }
 
+void QuorvaWindow::restoreSettings(bool fileNamed) {
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  if (!restoreGeometry(settings.value(kGeometryKey).toByteArray())) resize(800, 600);
+  RecentFiles.clear();
+  for (const QString& name : settings.value(kRecentFilesKey).toStringList())
+    if (RecentFiles.size() < kMaxRecentFiles) RecentFiles.push_back(name.toStdString());
+  setMenu(MainMenu());
+  int size = settings.value(kFontSizeKey, FontSize).toInt();
+  for (int i = 0; i < static_cast<int>(std::size(kFontSizes)); i++)
+    if (kFontSizes[i] == size && size != FontSize) QVA_OnCommand(kCmdFont8 + i);
+  if (!fileNamed && settings.value(kShowOutputKey, false).toBool()) QVA_OnCommand(kCmdViewOutput);
+}
+
+void QuorvaWindow::saveSettings() const {
+  QSettings settings(kSettingsOrganisation, kSettingsApplication);
+  settings.setValue(kGeometryKey, saveGeometry());
+  settings.setValue(kShowOutputKey, WorkStatus == &OutStatus);
+  settings.setValue(kFontSizeKey, FontSize);
+  QStringList recent;
+  for (const std::string& name : RecentFiles) recent << qs(name);
+  settings.setValue(kRecentFilesKey, recent);
+}
+
 void QuorvaWindow::destroyWindow() {
   if (m_destroyed) return;
+  saveSettings();
   m_destroyed = true;
   setRunning(false);
   setWaitCursor(false);

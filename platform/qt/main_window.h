@@ -13,7 +13,9 @@
 
 class ClientArea;
 class HelpWindow;
+class ProgramEditor;
 class QDialog;
+class QLabel;
 
 class QuorvaWindow final : public QMainWindow, public FrameWindow {
  public:
@@ -21,6 +23,8 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   ~QuorvaWindow() override;
 
   ClientArea& client() { return *m_client; }
+  // The editor of the pane shown.
+  ProgramEditor& editor();
   HelpWindow* helpWindow() { return m_help.get(); }
   bool destroyed() const { return m_destroyed; }
 
@@ -57,6 +61,18 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   void setRunning(bool running) override;
   Canvas& graphCanvas() override;
   void destroyWindow() override;
+  void takeEdits() override;
+  void showBuffers() override;
+  void newInputDocument() override;
+  void editCommand(EditCommand command) override;
+  void showStatus(const std::string& text) override;
+
+  // What the window keeps from one start of the program to the next (in
+  // QSettings): its size and place, the font size, the pane shown and the
+  // recent files. Restored after start-up; the pane only when no file was
+  // named on the command line.
+  void restoreSettings(bool fileNamed);
+  void saveSettings() const;
 
   // The menu bar's current template name (for tests).
   const std::string& menuName() const { return m_menuName; }
@@ -64,9 +80,16 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // "NAME.qvi - Quorva", marked while the input has changes not saved.
+  void updateTitle();
+  void updateCaretPosition();
+  void openDropped(const QString& path);
   ClientArea* m_client;
+  QLabel* m_caretPosition;
   std::unique_ptr<HelpWindow> m_help;
   std::unique_ptr<QDialog> m_welcome;
   std::set<int> m_checked;

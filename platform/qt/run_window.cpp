@@ -18,6 +18,7 @@ int RunWindow(int argc, char** argv, const WindowOptions& options) {
   QuorvaWindow window;
   argpassed = options.file;
   if (!QVA_OnCreate(window, options.welcome)) return 0;
+  window.restoreSettings(!options.file.empty());
   window.show();
   if (window.destroyed()) return 0;
   return QApplication::exec();

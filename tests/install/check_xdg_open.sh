@@ -41,9 +41,10 @@ else
     { echo "xdg-open started $(readlink "/proc/$found/exe"), not the installed quorva"; status=1; }
   [ "$(sed -n 2p "$QVWORK/cmdline")" = "$QVFILE" ] ||
     { echo "quorva was started with '$(sed -n 2p "$QVWORK/cmdline")'"; status=1; }
-  # The welcome window first, for 6 s; then the main window titled Quorva is shown.
+  # The welcome window first, for 6 s; then the main window is shown, titled
+  # with the file's name: "answer.qvi - Quorva".
   shown() {
-    for id in $(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Quorva".*/\1/p'); do
+    for id in $(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "answer.qvi - Quorva".*/\1/p'); do
       xwininfo -id "$id" >"$QVWORK/window" 2>/dev/null || continue
       # The welcome window is a small box; the main window is wider than 400 pixels.
       grep -q 'Map State: IsViewable' "$QVWORK/window" &&

@@ -70,9 +70,9 @@ TEST(AssistantWidgets, ProgListsTheCaptionsInOrder) {
   EXPECT_EQ(d.windowTitle(), "Programming Assistant");
   QListWidget* list = d.findChild<QListWidget*>("101");
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->count(), 123);
+  ASSERT_EQ(list->count(), static_cast<int>(ProgInit().size()));
   EXPECT_EQ(list->item(0)->text(), "Assign a value to a variable.");
-  EXPECT_EQ(list->item(122)->text(), "Vector: Show the contents of one.");
+  EXPECT_EQ(list->item(list->count() - 1)->text(), "Vector: Show the contents of one.");
   EXPECT_TRUE(d.findChild<QPushButton*>("998"));
 }
 

@@ -56,7 +56,7 @@ TEST_F(HiDpiTest, TheScreenHasRatio2) {
 }
 
 TEST_F(HiDpiTest, EditorTextIsDrawnAtTheDeviceRatio) {
-  QWidget* view = window->client().viewport();
+  QWidget* view = &window->client();
   QApplication::processEvents();
   QPixmap shot = view->grab();
   EXPECT_EQ(shot.devicePixelRatio(), 2);
@@ -76,17 +76,18 @@ TEST_F(HiDpiTest, GraphsAreDrawnAtTheDeviceRatio) {
   QObject::connect(timer, &QTimer::timeout, [&, timer] {
     if (gwait == 0 || window->menuName() != "WMENU") return;
     QApplication::processEvents();
-    graph = window->client().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* shown = window->client().currentWidget();
+    graph = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     timer->stop();
     timer->deleteLater();
-    QTest::mouseClick(window->client().viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    if (gwait > 0) QTest::mouseClick(window->client().viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(50, 50));
+    if (gwait > 0) QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(50, 50));
   });
   timer->start();
   QVA_OnCommand(kCmdRun);
   ASSERT_FALSE(graph.isNull());
   // The title "Sine" stands centred in the first text row.
-  EXPECT_TRUE(hasDeviceDetail(graph, QRect(0, 0, window->client().viewport()->width(), 16)));
+  EXPECT_TRUE(hasDeviceDetail(graph, QRect(0, 0, window->client().width(), 16)));
 }
 
 }  // namespace

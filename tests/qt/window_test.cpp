@@ -28,101 +28,15 @@
 #include "platform/qt/client_area.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/program_editor.h"
 #include "platform/qt/resource_dialog.h"
+#include "tests/qt/window_fixture.h"
 
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-std::vector<std::string> linesOf(const WStatus& b) {
-  std::vector<std::string> out;
-  for (TextStruct* l = b.firstline; l; l = l->nextline) out.push_back(l->text);
-  return out;
-}
-
-// Runs `act` on the next modal dialog once it is open.
-void whenModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    }
-  });
-  timer->start();
-}
-
-// The text X11 gives the editing keys: Delete types DEL, Backspace BS.
-QString keyText(Qt::Key key) {
-  switch (key) {
-    case Qt::Key_Delete: return QString(QChar(0x7f));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Tab: return QString(QChar(9));
-    case Qt::Key_Escape: return QString(QChar(27));
-    default: return QString();
-  }
-}
-
-// A key pressed and released as the X11 platform delivers it, with its text.
-void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::sendKeyEvent(QTest::Press, target, key, keyText(key), modifiers);
-  QTest::sendKeyEvent(QTest::Release, target, key, keyText(key), modifiers);
-}
-
-void pressButton(QWidget* dialog, int id) {
-  auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-  ASSERT_NE(button, nullptr);
-  button->click();
-}
-
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    argpassed.clear();
-    window = std::make_unique<QuorvaWindow>();
-    window->client().setCaretBlinking(false);
-    ASSERT_TRUE(QVA_OnCreate(*window, false));
-    window->resize(800, 600);
-    window->show();
-    QApplication::processEvents();
-    window->client().setFocus();
-  }
-  void TearDown() override {
-    haschanged = 0;
-    window.reset();
-    MainWindow = nullptr;
-  }
-  QWidget* viewport() { return window->client().viewport(); }
-  QImage picture() {
-    QApplication::processEvents();
-    QImage image = viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (const char* dir = std::getenv("QUORVA_SCREENSHOT_DIR")) {
-      QString name = QString::fromLatin1(
-          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-      window->grab().save(QString("%1/%2.png").arg(dir, name));
-    }
-    return image;
-  }
-  void type(const char* text) {
-    for (const char* c = text; *c; c++)
-      QTest::keyClick(&window->client(), *c);
-  }
-  void loadProgram(const std::string& text) {
-    ClearWin(InStatus, 0);
-    LoadLines(InStatus, text);
-    InStatus.curline = InStatus.firstline;
-    InStatus.ncurline = 1;
-    window->invalidate(true);
-  }
-  std::unique_ptr<QuorvaWindow> window;
-};
-
 TEST_F(WindowTest, TitleMenusAndCheckMark) {
-  EXPECT_EQ(window->windowTitle(), "Quorva");
+  EXPECT_EQ(window->windowHandle()->title(), "Quorva");
   QStringList bar;
   for (QAction* a : window->menuBar()->actions()) bar << a->text();
   EXPECT_EQ(bar, (QStringList{"&File", "&Editor", "&Program", "&Run", "&View", "&Debug",
@@ -162,18 +76,26 @@ TEST_F(WindowTest, PaintedPictureOfTheEditor) {
   EXPECT_GT(rowInk(0, 0, 6 * w, dark), 0);
   EXPECT_EQ(rowInk(0, 0, 6 * w, blue), 0);
   EXPECT_GT(rowInk(0, 7 * w, 30 * w, blue), 0);
-  // Row 2: "start" is black, not blue.
-  EXPECT_GT(rowInk(2, 7 * w, 13 * w, dark), 0);
+  // Row 2: "start", a statement keyword, is in its quiet colour, not blue.
+  auto ink = [](QColor c) { return c.lightness() < 160; };
+  EXPECT_GT(rowInk(2, 7 * w, 13 * w, ink), 0);
   EXPECT_EQ(rowInk(2, 7 * w, 13 * w, blue), 0);
-  // Row 3 is empty; the caret stands before its first column.
-  QRect caret = window->client().caretRect();
-  EXPECT_EQ(caret.x(), 7 * w);
-  EXPECT_EQ(caret.y(), 3 * h + 1);
-  EXPECT_EQ(caret.width(), 2);
-  EXPECT_EQ(caret.height(), h);
-  EXPECT_EQ(QColor(image.pixel(7 * w, 3 * h + 5)), QColor(Qt::black));
-  EXPECT_EQ(QColor(image.pixel(7 * w + 1, 3 * h + 5)), QColor(Qt::black));
-  EXPECT_EQ(QColor(image.pixel(7 * w + 3, 3 * h + 5)), QColor(Qt::white));
+  // Row 3 is empty; the caret, 2 pixels wide and a row high, stands before
+  // its first column.
+  const double cell = editor()->cellWidth();
+  int left = -1, right = -1;
+  for (int x = 0; x < 10 * w; x++) {
+    if (QColor(image.pixel(x, 3 * h + h / 2)) != QColor(Qt::black)) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  ASSERT_GE(left, 0);
+  EXPECT_NEAR(left, 7 * cell, 2);
+  EXPECT_EQ(right - left + 1, 2);
+  for (int y = 3 * h + 1; y < 4 * h + 1; y++)
+    EXPECT_EQ(QColor(image.pixel(left, y)), QColor(Qt::black)) << y;
+  EXPECT_NE(QColor(image.pixel(left, 3 * h - 1)), QColor(Qt::black));
+  EXPECT_NE(QColor(image.pixel(left, 4 * h + 2)), QColor(Qt::black));
   // The background is white beyond the text.
   EXPECT_TRUE(rowHas(10, 0, 40 * w, qRgb(255, 255, 255)));
   EXPECT_EQ(rowInk(10, 7 * w, 40 * w, dark), 0);
@@ -183,7 +105,7 @@ TEST_F(WindowTest, TypeRunAndReadTheOutput) {
   type("?6*7");
   EXPECT_EQ(InStatus.curline->text, "?6*7");
   EXPECT_EQ(haschanged, 1);
-  QTest::keyClick(&window->client(), Qt::Key_R, Qt::AltModifier);
+  QTest::keyClick(editor(), Qt::Key_R, Qt::AltModifier);
   EXPECT_EQ(WorkStatus, &OutStatus);
   EXPECT_EQ(window->menuName(), "QVMENU");
   auto out = linesOf(OutStatus);
@@ -191,17 +113,17 @@ TEST_F(WindowTest, TypeRunAndReadTheOutput) {
   EXPECT_EQ(out[0], std::string(26, ' ') + "42");
   picture();
   // F6 switches back to the input.
-  QTest::keyClick(&window->client(), Qt::Key_F6);
+  QTest::keyClick(editor(), Qt::Key_F6);
   EXPECT_EQ(WorkStatus, &InStatus);
 }
 
 TEST_F(WindowTest, KeysEditTheBuffer) {
   loadProgram("abc\n");
-  QTest::keyClick(&window->client(), Qt::Key_End);
-  QTest::keyClick(&window->client(), Qt::Key_Backspace);
-  QTest::keyClick(&window->client(), Qt::Key_Return);
+  QTest::keyClick(editor(), Qt::Key_End);
+  QTest::keyClick(editor(), Qt::Key_Backspace);
+  QTest::keyClick(editor(), Qt::Key_Return);
   type("xy");
-  QTest::keyClick(&window->client(), Qt::Key_Y, Qt::ControlModifier);  // Delete line
+  QTest::keyClick(editor(), Qt::Key_Y, Qt::ControlModifier);  // Delete line
   EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"ab", ""}));
 }
 
@@ -231,7 +153,8 @@ TEST_F(WindowTest, EditingKeysTable) {
     SCOPED_TRACE(c.name);
     loadProgram("abc\nx\n");
     InStatus.npos = 1;
-    pressKey(&window->client(), c.key);
+    window->showBuffers();
+    pressKey(editor(), c.key);
     EXPECT_EQ(linesOf(InStatus), c.lines);
     EXPECT_EQ(InStatus.ncurline, c.line);
     EXPECT_EQ(InStatus.npos, c.npos);
@@ -245,40 +168,16 @@ TEST_F(WindowTest, DeleteThenSaveWritesNoControlCharacter) {
   ASSERT_TRUE(dir.isValid());
   saveiname = (dir.path() + "/ab.qvi").toStdString();
   loadProgram("ab\n");
-  pressKey(&window->client(), Qt::Key_PageUp);
-  pressKey(&window->client(), Qt::Key_PageDown);
-  pressKey(&window->client(), Qt::Key_PageUp);
-  pressKey(&window->client(), Qt::Key_Delete);
+  pressKey(editor(), Qt::Key_PageUp);
+  pressKey(editor(), Qt::Key_PageDown);
+  pressKey(editor(), Qt::Key_PageUp);
+  pressKey(editor(), Qt::Key_Delete);
   QVA_OnCommand(kCmdSaveInput);
   QFile saved(QString::fromStdString(saveiname));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll().toStdString(), "b\r\n");
   saveiname.clear();
 }
-
-// Answers the modal dialogs as they open, each by its name, until `done`.
-class DialogScript {
- public:
-  using Step = std::function<void(QWidget*)>;
-  void on(const QString& name, Step step) { m_steps.append({name, std::move(step)}); }
-  void start() {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || m_steps.isEmpty() || modal->objectName() != m_steps.first().first) return;
-      // The step may open a nested modal dialog: it runs outside this
-      // handler, so the timer goes on answering inside that dialog.
-      Step step = m_steps.takeFirst().second;
-      QTimer::singleShot(0, modal, [step, modal] { step(modal); });
-    });
-    m_timer.start();
-  }
-  bool finished() const { return m_steps.isEmpty(); }
-
- private:
-  QList<QPair<QString, Step>> m_steps;
-  QTimer m_timer;
-};
 
 // After a template is inserted (here one whose matrix rows are entered in a
 // third dialog), the keyboard goes to the editor again.
@@ -309,7 +208,7 @@ TEST_F(WindowTest, FocusReturnsToTheEditorAfterTheAssistant) {
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(linesOf(InStatus),
             (std::vector<std::string>{"defmat m", ":rows 1", ":cols 2", ":1;2", "stop", ""}));
-  EXPECT_EQ(QApplication::focusWidget(), &window->client());
+  EXPECT_EQ(QApplication::focusWidget(), editor());
   EXPECT_EQ(QApplication::activeWindow(), window.get());
   type("x");
   EXPECT_EQ(InStatus.curline->text, "xstop");
@@ -318,10 +217,18 @@ TEST_F(WindowTest, FocusReturnsToTheEditorAfterTheAssistant) {
 TEST_F(WindowTest, ClickPlacesTheCaret) {
   loadProgram("first\nsecond line\nthird\n");
   QApplication::processEvents();
+  const double cell = editor()->cellWidth();
   QTest::mouseClick(viewport(), Qt::LeftButton, {},
-                    QPoint(7 * TextWidth + 3 * TextWidth + 1, TextHeight + 3));
+                    QPoint(static_cast<int>(1 + 3 * cell + 2), TextHeight + 3));
+  window->takeEdits();
   EXPECT_EQ(InStatus.ncurline, 2u);
   EXPECT_EQ(InStatus.npos, 3u);
+  // A click on the line numbers puts the caret at the start of that line.
+  QTest::mouseClick(editor()->gutter(), Qt::LeftButton, {}, QPoint(5, 2 * TextHeight + 3));
+  EXPECT_EQ(InStatus.ncurline, 3u);
+  EXPECT_EQ(InStatus.npos, 0u);
+  EXPECT_EQ(editor()->textCursor().blockNumber(), 2);
+  EXPECT_EQ(editor()->textCursor().positionInBlock(), 0);
 }
 
 TEST_F(WindowTest, EvaluateDialog) {
@@ -330,7 +237,7 @@ TEST_F(WindowTest, EvaluateDialog) {
     d->findChild<QLineEdit*>("101")->setText("2^10");
     pressButton(d, 1);
   });
-  QTest::keyClick(&window->client(), Qt::Key_F7, Qt::ControlModifier);
+  QTest::keyClick(editor(), Qt::Key_F7, Qt::ControlModifier);
   auto out = linesOf(OutStatus);
   ASSERT_GE(out.size(), 3u);
   EXPECT_EQ(out[0], "Evaluating:");
@@ -365,7 +272,7 @@ TEST_F(WindowTest, PauseDialogCancelStopsTheRun) {
 TEST_F(WindowTest, EscapeStopsAnEndlessLoop) {
   loadProgram("start\nlabel a\ngoto a\n");
   QTimer::singleShot(200, [this] {
-    QTest::keyClick(&window->client(), Qt::Key_Escape);
+    QTest::keyClick(editor(), Qt::Key_Escape);
   });
   QVA_OnCommand(kCmdRun);
   auto out = linesOf(OutStatus);
@@ -388,9 +295,9 @@ TEST_F(WindowTest, GraphWaitsForAClick) {
     timer->stop();
     timer->deleteLater();
     // An arrow key does not end the wait; a click does.
-    QTest::keyClick(&window->client(), Qt::Key_Down);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    if (gwait > 0) QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(client(), Qt::Key_Down);
+    QTest::mouseClick(client(), Qt::LeftButton, {}, QPoint(50, 50));
+    if (gwait > 0) QTest::mouseClick(client(), Qt::LeftButton, {}, QPoint(50, 50));
   });
   timer->start();
   QVA_OnCommand(kCmdRun);
@@ -409,7 +316,7 @@ TEST_F(WindowTest, GraphWaitsForAClick) {
 
 TEST_F(WindowTest, TourRunsInTheWindow) {
   ASSERT_TRUE(ReadInput(QUORVA_EXAMPLES_DIR "/tour.qvi"));
-  QTest::keyClick(&window->client(), Qt::Key_R, Qt::AltModifier);
+  QTest::keyClick(editor(), Qt::Key_R, Qt::AltModifier);
   auto out = linesOf(OutStatus);
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out[out.size() - 2], "Program completed without error.");
@@ -418,12 +325,12 @@ TEST_F(WindowTest, TourRunsInTheWindow) {
 }
 
 TEST_F(WindowTest, HelpContentsAndKeyword) {
-  QTest::keyClick(&window->client(), Qt::Key_F1);
+  QTest::keyClick(editor(), Qt::Key_F1);
   ASSERT_NE(window->helpWindow(), nullptr);
   EXPECT_TRUE(window->helpWindow()->isVisible());
   EXPECT_EQ(window->helpWindow()->topicName(), "contents");
   loadProgram("for i=1 to 3\n");
-  QTest::keyClick(&window->client(), Qt::Key_F1, Qt::ControlModifier);
+  QTest::keyClick(editor(), Qt::Key_F1, Qt::ControlModifier);
   EXPECT_EQ(window->helpWindow()->searchText(), "for");
   EXPECT_NE(window->helpWindow()->topicName(), "contents");
 }
@@ -527,8 +434,13 @@ TEST_F(WindowTest, CloseAsksAndCancelKeepsTheWindow) {
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The window's settings go to a folder of the tests' own.
+  QTemporaryDir config;
+  setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  // The caret does not blink, so every picture shows it.
+  QApplication::setCursorFlashTime(0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

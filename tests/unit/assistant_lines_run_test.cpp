@@ -189,6 +189,10 @@ std::vector<RunCase> Cases() {
       {"Show output.", {}},
       {"Save the input.", {}},
       {"Save the input as.", {TempPath("assistant_saved_as.qvi")}},
+      {"CSV: Write a matrix to a CSV file.", {"m", TempPath("assistant_written.csv")}},
+      // A file name of readcsv is a name, not a path: the run is in the temporary folder.
+      {"CSV: Read a matrix from a CSV file.", {"mm", "assistantread.csv", ""}, {},
+       "writecsv m,assistantread.csv\n"},
   };
 }
 

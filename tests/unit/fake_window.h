@@ -179,6 +179,17 @@ class FakeWindow final : public FrameWindow {
   void setRunning(bool r) override { running = r; }
   Canvas& graphCanvas() override { return nullCanvas; }
   void destroyWindow() override { destroyed = true; }
+  void takeEdits() override { takes++; }
+  void showBuffers() override { shows++; }
+  void newInputDocument() override { newInputs++; }
+  void editCommand(EditCommand c) override { editCommands.push_back(c); }
+  void showStatus(const std::string& text) override {
+    if (!text.empty()) statusLines.push_back(text);
+  }
+
+  int takes = 0, shows = 0, newInputs = 0;
+  std::vector<EditCommand> editCommands;
+  std::vector<std::string> statusLines;  // the non-empty ones, in order
 
  private:
   NullCanvas nullCanvas;

@@ -501,6 +501,44 @@ TEST_F(FrameTest, FindAndRepeatFind) {
   EXPECT_EQ(InStatus.ncurline, 3u);  // searched after line 3 only
 }
 
+// A Find or Repeat find that finds nothing says so in the status line.
+TEST_F(FrameTest, ASearchThatFindsNothingSaysSo) {
+  setProgram("x=1\nfor i=1 to 3\nnext i\n");
+  WorkStatus = &InStatus;
+  w.dialogAnswers = {{1, "while"}};
+  QVA_OnCommand(kCmdFindText);
+  ASSERT_EQ(w.statusLines.size(), 1u);
+  EXPECT_EQ(w.statusLines[0], "\"while\" was not found.");
+  stxt = "for";
+  InStatus.curline = InStatus.firstline;
+  InStatus.ncurline = 1;
+  QVA_OnCommand(kCmdRepeatFind);
+  EXPECT_EQ(InStatus.ncurline, 2u);
+  EXPECT_EQ(w.statusLines.size(), 1u);  // found: nothing said
+  QVA_OnCommand(kCmdRepeatFind);
+  ASSERT_EQ(w.statusLines.size(), 2u);
+  EXPECT_EQ(w.statusLines[1], "\"for\" was not found after line 2.");
+}
+
+// The Editor menu's Undo, Redo, Cut, Copy, Paste and Select all go to the
+// editor; the buffers take what it did at once.
+TEST_F(FrameTest, TextEditorCommandsGoToTheEditor) {
+  const std::pair<int, EditCommand> kCommands[] = {
+      {kCmdUndo, EditCommand::Undo}, {kCmdRedo, EditCommand::Redo},
+      {kCmdCut, EditCommand::Cut},   {kCmdCopy, EditCommand::Copy},
+      {kCmdPaste, EditCommand::Paste}, {kCmdSelectAll, EditCommand::SelectAll},
+  };
+  for (const auto& [id, edit] : kCommands) {
+    SCOPED_TRACE(id);
+    w.editCommands.clear();
+    int takes = w.takes, shows = w.shows;
+    QVA_OnCommand(id);
+    EXPECT_EQ(w.editCommands, std::vector<EditCommand>{edit});
+    EXPECT_EQ(w.takes, takes + 2);  // before the command, and after the editor's change
+    EXPECT_EQ(w.shows, shows + 1);
+  }
+}
+
 TEST_F(FrameTest, SearchIsCaseSensitiveAndTakesAtMost38Characters) {
   setProgram("for\nFor\n");
   WorkStatus = &InStatus;
@@ -607,6 +645,57 @@ TEST_F(FrameTest, AssistantInsertionsShowWhileTheListIsOpen) {
   EXPECT_GT(assistant.invalidationsAfterEach[1], assistant.invalidationsAfterEach[0]);
 }
 
+// The File menu's recent input files: newest first, each once, at most 8; a
+// recent file loads as Load input does; one that went away leaves the list.
+TEST_F(FrameTest, RecentInputFiles) {
+  RecentFiles.clear();
+  auto recentItems = [] {
+    std::vector<std::string> texts;
+    const MenuTemplate menu = MainMenu();
+    for (const auto& item : menu.items[0].items)
+      if (item.kind == MenuItemTemplate::Kind::Popup && item.text == "&Recent input files")
+        for (const auto& file : item.items) texts.push_back(file.text);
+    return texts;
+  };
+  EXPECT_EQ(recentItems(), std::vector<std::string>{"(none)"});
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; i++) {
+    fs::path p = dir / ("p" + std::to_string(i) + ".qvi");
+    std::ofstream(p, std::ios::binary) << "?" << i << "\r\n";
+    names.push_back(p.string());
+  }
+  fs::path amp = dir / "a&b.qvi";
+  std::ofstream(amp, std::ios::binary) << "?1\r\n";
+  w.filePaths = {names[0], names[1]};
+  QVA_OnCommand(kCmdLoadInput);
+  QVA_OnCommand(kCmdLoadInput);
+  EXPECT_EQ(RecentFiles, (std::vector<std::string>{names[1], names[0]}));
+  EXPECT_EQ(w.menus.back(), "QVMENU");
+  // Saving under a new name puts it first; a name already listed moves up.
+  setProgram("x=1\n");
+  w.filePaths = {amp.string()};
+  QVA_OnCommand(kCmdSaveInputAs);
+  EXPECT_EQ(recentItems(), (std::vector<std::string>{"&1 " + (dir / "a&&b.qvi").string(),
+                                                     "&2 " + names[1], "&3 " + names[0]}));
+  // Choosing a recent file loads it.
+  haschanged = 0;
+  QVA_OnCommand(kCmdRecentFile + 2);
+  EXPECT_EQ(saveiname, names[0]);
+  EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"?0", ""}));
+  EXPECT_EQ(RecentFiles.front(), names[0]);
+  for (const std::string& n : names) NoteRecentFile(n);
+  EXPECT_EQ(RecentFiles.size(), kMaxRecentFiles);
+  EXPECT_EQ(RecentFiles.front(), names[9]);
+  // A file that went away: "Unable to open this file." and off the list.
+  fs::remove(names[9]);
+  QVA_OnCommand(kCmdRecentFile);
+  EXPECT_EQ(w.messages.back().text, "Unable to open this file.");
+  EXPECT_EQ(RecentFiles.front(), names[8]);
+  EXPECT_EQ(RecentFiles.size(), kMaxRecentFiles - 1);
+  RecentFiles.clear();
+  saveiname.clear();
+}
+
 TEST_F(FrameTest, ReadSSLoadsAtMost99Characters) {
   EXPECT_EQ(ReadSS(16), "Program completed without error.");
   EXPECT_EQ(stext, "Program completed without error.");
@@ -620,8 +709,13 @@ TEST_F(FrameTest, MenusCarryTheirTextsAndIds) {
   EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Editor", "&Program", "&Run", "&View",
                                             "&Debug", "&Switch(F6)", "&Help"}));
   const auto& editor = main.items[1].items;
-  EXPECT_EQ(editor[0].text, "&Delete line\tCtrl Y");
-  EXPECT_EQ(editor[0].id, 104);
+  // The text editor's commands come first; the frame's own follow in their order.
+  std::vector<int> ids;
+  for (const auto& item : editor) ids.push_back(item.id);
+  EXPECT_EQ(ids, (std::vector<int>{140, 141, 0, 142, 143, 144, 145, 0, 104, 0, 105, 0, 115, 116, 0,
+                                   0}));
+  EXPECT_EQ(editor[8].text, "&Delete line\tCtrl Y");
+  EXPECT_EQ(editor[0].text, "&Undo\tCtrl+Z");
   const auto& sizes = editor.back().items;
   ASSERT_EQ(sizes.size(), 9u);
   EXPECT_EQ(sizes[3].text, "1&6");
@@ -671,11 +765,16 @@ TEST_F(FrameTest, AcceleratorTable) {
       {VKey::None, 'r', false, true, 109}, {VKey::None, 25, true, false, 104},
       {VKey::F6, 0, false, false, 103},  {VKey::F1, 0, true, false, 0},
       {VKey::F7, 0, false, false, 0},    {VKey::None, 'r', false, false, 0},
+      // The desktop's own: Ctrl+S, Ctrl+Shift+S, Ctrl+O, Ctrl+N.
+      {VKey::None, 19, true, false, 113}, {VKey::None, 15, true, false, 111},
+      {VKey::None, 14, true, false, 129},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(TranslateAccelerator(c.key, c.character, c.control, c.alt), c.id);
   }
+  EXPECT_EQ(TranslateAccelerator(VKey::None, 19, true, false, true), 110);
+  EXPECT_EQ(TranslateAccelerator(VKey::None, 'p', false, true, true), 118);  // Alt+Shift+P
 }
 
 TEST_F(FrameTest, DialogTemplatesCarryTheirCaptionsAndTexts) {

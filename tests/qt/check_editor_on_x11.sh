@@ -1,0 +1,75 @@
+#!/bin/sh
+# The editor on a real X server, driven by the keyboard as a user drives it:
+# check_editor_on_x11.sh QUORVA
+# Under Xvfb it types a program, selects two lines and copies them, pastes
+# them at the end, saves with Ctrl+S, undoes the paste, saves again, and
+# checks the file after each save (CR LF line ends); then it leaves with
+# File, Exit and checks that the program ends with its window.
+# Exits 77 (skipped) when Xvfb or xdotool is not installed.
+quorva=$1
+for tool in xvfb-run Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+done
+[ -x "$quorva" ] || { echo "no program at $quorva"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+: >"$work/typed.qvi"
+
+cat >"$work/drive.sh" <<'SCRIPT'
+# Runs inside the X server.
+fail() { echo "$*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
+# Waits up to 10 s for the file to hold exactly the expected bytes (printf format).
+expect_file() {
+  printf "$1" >"$QVWORK/expected"
+  i=0
+  until cmp -s "$QVWORK/expected" "$QVWORK/typed.qvi"; do
+    i=$((i + 1))
+    [ $i -ge 100 ] && { echo "typed.qvi holds:"; od -c "$QVWORK/typed.qvi"; fail "$2"; }
+    sleep 0.1
+  done
+}
+"$QVPROGRAM" --no-welcome "$QVWORK/typed.qvi" >"$QVWORK/quorva.log" 2>&1 &
+pid=$!
+window=""
+i=0
+while [ -z "$window" ]; do
+  window=$(xdotool search --onlyvisible --name '^typed\.qvi - Quorva$' 2>/dev/null | head -n 1)
+  i=$((i + 1))
+  [ $i -ge 200 ] && { cat "$QVWORK/quorva.log"; fail "no window titled 'typed.qvi - Quorva' appeared"; }
+  [ -z "$window" ] && sleep 0.1
+done
+xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+sleep 0.3
+# A program of four lines, typed.
+for line in 'a=1' '?a' 'b=2'; do
+  xdotool type --delay 30 "$line"
+  xdotool key Return
+done
+xdotool type --delay 30 '?b'
+# The first two lines, selected with Shift and Down and copied.
+xdotool key --delay 50 ctrl+Home shift+Down shift+Down ctrl+c
+# Pasted after the last line: the program now has six lines.
+xdotool key --delay 50 ctrl+End Return ctrl+v ctrl+s
+expect_file 'a=1\r\n?a\r\nb=2\r\n?b\r\na=1\r\n?a\r\n' "the paste was not saved"
+# Undo takes the paste back; the empty last line is not written.
+xdotool key --delay 50 ctrl+z ctrl+s
+expect_file 'a=1\r\n?a\r\nb=2\r\n?b\r\n' "the undone paste was saved"
+# The title shows no unsaved changes; File, Exit ends the program.
+xdotool search --name '^typed\.qvi - Quorva$' >/dev/null || fail "the title marks changes after saving"
+xdotool key --delay 100 alt+f x
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -ge 50 ] && fail "quorva went on running 5 s after Exit"
+  sleep 0.1
+done
+wait "$pid" || fail "quorva ended with status $?"
+exit 0
+SCRIPT
+
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+  HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+  QVPROGRAM="$quorva" QVWORK="$work" \
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$work/drive.sh"
