@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,11 +88,22 @@ unsigned errorOf(CsvProblem p) {
 // ("100", "0.001", "2.5"), otherwise in the exponent form ("1e+10", "1e-07").
 // Infinities and NaN are "inf", "-inf", "nan" and "-nan".
 std::string numberText(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  // The fewest digits that read back as the value, in the exponent form
+  // d.ddde+XX (a printf conversion: not every C++ library converts doubles
+  // with to_chars).
   char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  if (ec != std::errc()) return "nan";
-  std::string scientific(buffer, end);
-  if (!std::isfinite(value)) return scientific;
+  for (int precision = 0; precision <= 16; precision++) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+    for (char* c = buffer; *c; c++)
+      if (*c == ',') *c = '.';  // a decimal comma of the C library's locale
+    double back = 0;
+    const char* end = buffer + std::strlen(buffer);
+    auto [ptr, ec] = std::from_chars(buffer, end, back);
+    if (ec == std::errc() && ptr == end && back == value) break;
+  }
+  std::string scientific(buffer);
   const std::size_t e = scientific.find('e');
   const bool negative = scientific[0] == '-';
   std::string digits;
