@@ -13,6 +13,8 @@ packages="$packages libreoffice-calc-nogui python3-uno"
 packages="$packages liblapack-dev"
 # The window: Qt widgets, and Xvfb for screenshots of the window without a display.
 packages="$packages xvfb xauth"
+# The editor driven from the keyboard on Xvfb (tests/qt/check_editor_on_x11.sh).
+packages="$packages xdotool"
 # Installing: icons rendered from the drawing, the gzipped manual page, the Debian
 # package's library dependencies, the validators of the desktop files, and
 # Debian's checks of the package.
