@@ -360,6 +360,17 @@ async function interactive(page) {
   check('Stop ends a runaway loop within 0.5 s', stopped && took < 500, `${took} ms`);
   check('a stopped run reports its stop', stopped && stopped.status === 1 && ended.includes('User terminated program execution.'), ended.slice(-200));
 
+  // Escape at the pause dialog (which, like the window's, keeps the rest of
+  // the page out of reach) cancels it: the run stops there.
+  await page.evaluate(() => window.quorvaPage.setProgram('start\npause\n?1\nstop', 'pause.qvi'));
+  const paused = page.evaluate(() => window.quorvaPage.run());
+  await page.waitForFunction(() => window.quorvaPage.request() === 'pause');
+  await page.keyboard.press('Escape');
+  const afterPause = await paused;
+  const pauseOutput = Buffer.from(await page.evaluate(() => window.quorvaPage.outputBytes())).toString('latin1');
+  check('Escape at the pause dialog stops the run', afterPause && afterPause.status === 1 &&
+        pauseOutput.includes('User terminated program execution.') && !/^ +1$/m.test(pauseOutput), pauseOutput);
+
   // readvalue: the answer typed into the page's dialog reaches the program.
   await page.evaluate(() => window.quorvaPage.setProgram('start\nreadtext A number, please\nreadvalue x\n?x*2\nstop', 'ask.qvi'));
   const asked = page.evaluate(() => window.quorvaPage.run());
