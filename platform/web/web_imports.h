@@ -1,5 +1,5 @@
 // What the page's worker provides to the engine (host_library.js). Texts are
-// bytes with a length; the worker reads them as Latin-1, as the window shows them.
+// bytes with a length; the page shows them as UTF-8, as the window does.
 // The calls marked "waits" return only when the page has answered: the run is
 // suspended meanwhile, and the worker goes on taking messages (Stop).
 #pragma once
