@@ -40,6 +40,7 @@ constexpr int kWheelNotch = 120;   // angle of a notch, eighths of a degree
 const QColor kKeywordColour(0x00, 0x66, 0x66);
 const QColor kKeyColour(0x8A, 0x4B, 0x00);
 const QColor kNumberColour(0x7A, 0x2E, 0x2E);
+const QColor kRemarkColour(0x5F, 0x63, 0x68);  // the "c" comment statement
 const QColor kMarkColour(0x9E, 0x00, 0x00);
 const QColor kMarkBackground(0xFF, 0xD6, 0xD6);
 
@@ -166,7 +167,8 @@ class LineNumberArea final : public QWidget {
 };
 
 // Comment lines (a "/" first) in blue, as the frame draws them; in the input
-// also the statement keyword, parameter keys and numbers in quiet colours.
+// also the statement keyword, parameter keys and numbers in quiet colours, and
+// the comment statement "c" in grey.
 // Bytes shown as marks stand out on a light red ground.
 class ProgramHighlighter final : public QSyntaxHighlighter {
  public:
@@ -197,6 +199,11 @@ class ProgramHighlighter final : public QSyntaxHighlighter {
     static const QRegularExpression joint(QStringLiteral(" (then|goto|to) "));
     static const QRegularExpression number(
         QStringLiteral("(?<![A-Za-z0-9_$.\\]])\\d+\\.?\\d*(?:[eE][-+]?\\d+)?"));
+    // The comment statement "c" (alone, or with a blank after it).
+    if (text == QLatin1String("c") || text.startsWith(QLatin1String("c "))) {
+      setFormat(0, static_cast<int>(text.size()), kRemarkColour);
+      return;
+    }
     int from = 0;
     QRegularExpressionMatch k = key.match(text);
     if (k.hasMatch()) {
