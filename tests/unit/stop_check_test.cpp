@@ -177,7 +177,8 @@ const StatementCase kStatements[] = {
        EXPECT_TRUE(std::isfinite(valueOf("x49")));
      }},
     {"gmin of a heavy expression",
-     "mitol=0\nx=7\ngmin\n:eq x*x" + heavy("x", 20000) + "\n:vary x\n:left -10\n:right 10\n", 3, true,
+     "mitol=0\nx=7\ngmin\n:eq x*x" + heavy("x", 20000) + "\n:vary x\n:left -10\n:right 10\n", 3,
+     true,
      [] {
        EXPECT_GE(valueOf("x"), -10);
        EXPECT_LE(valueOf("x"), 10);
@@ -329,10 +330,11 @@ const AlgorithmCase kAlgorithms[] = {
     {"gradient",
      [](Counter& n) {
        std::vector<double> p{3, 4};
-       return GradientDescent(
-                  p, [&](const std::vector<double>& q) { n.tick(); return q[0] * q[0] + q[1] * q[1]; },
-                  0, true)
-                  .stop == GradientStop::Stopped;
+       auto f = [&](const std::vector<double>& q) {
+         n.tick();
+         return q[0] * q[0] + q[1] * q[1];
+       };
+       return GradientDescent(p, f, 0, true).stop == GradientStop::Stopped;
      },
      kStopAt},
     {"qr iteration (a step is 40 columns)",
