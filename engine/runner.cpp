@@ -119,6 +119,8 @@ void RunGo() {
   if (dostop) {
     errnum = 11;
     errline = execline;
+    // The request is spent: an Evaluate command or a later run starts afresh.
+    dostop = 0;
   }
   if (errnum == 0 && returnMet && etextstruct) {
     // A subroutine's return reached without a call.
