@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang and runs each for SECONDS (default 60)
-# on top of the seed corpora; fails on any crash, leak, timeout or sanitizer
+# Builds the libFuzzer targets with clang and runs each for SECONDS (default 60),
+# all at once, on top of the seed corpora; fails on any crash, leak, timeout or sanitizer
 # report. Inputs that once failed (fuzz/regressions/TARGET) are run first.
 # The programs target makes valid programs from the fuzzer's bytes
 # (fuzz/program_generator.h); its kept inputs are program texts.
@@ -18,7 +18,10 @@ fi
 cmake --build "$build" --parallel "${QUORVA_JOBS:-4}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for t in $targets; do
+# fuzz_one TARGET: the regression inputs, then SECONDS of fuzzing; what it
+# prints goes to $work/TARGET.out, a failure leaves $work/TARGET.failed.
+fuzz_one() {
+  t=$1
   bin="$build/fuzz/fuzz_$t"
   case $t in
     evaluate) seeds="$top/fuzz/seeds/evaluate" ;;
@@ -27,7 +30,7 @@ for t in $targets; do
     worksheet) seeds="$top/tests/data/wk1" ;;
     csv) seeds="$top/tests/data/csv $top/fuzz/seeds/csv" ;;
     programs) seeds="$top/fuzz/seeds/programs" ;;
-    *) echo "unknown fuzz target: $t" >&2; exit 2 ;;
+    *) echo "unknown fuzz target: $t" >&2; return 2 ;;
   esac
   # Whole runs may hold bounded but long numerical searches (an eigenvalue
   # search on a 90 x 90 matrix takes minutes with the fuzzing instrumentation).
@@ -41,16 +44,16 @@ for t in $targets; do
   if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
     echo "== fuzz_$t: regression inputs"
     "$bin" -runs=0 -timeout="$timeout" "$regressions"/* >"$work/$t-regressions.log" 2>&1 ||
-      { cat "$work/$t-regressions.log"; exit 1; }
+      { cat "$work/$t-regressions.log"; return 1; }
   fi
   mkdir -p "$work/$t"
   echo "== fuzz_$t: $seconds seconds"
   # shellcheck disable=SC2086
   if ! "$bin" "$work/$t" $seeds $options -max_total_time="$seconds" \
-      -timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$work/" \
+      -timeout="$timeout" -rss_limit_mb=2048 -artifact_prefix="$work/$t-" \
       -print_final_stats=1 >"$work/$t.log" 2>&1; then
     tail -n 60 "$work/$t.log"
-    for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+    for f in "$work/$t"-crash-* "$work/$t"-leak-* "$work/$t"-timeout-* "$work/$t"-oom-*; do
       [ -e "$f" ] && echo "failing input: $f ($(wc -c <"$f") bytes)" && base64 "$f" | head -n 20
       if [ -e "$f" ] && [ "$t" = programs ]; then
         # The program the input makes, in the form fuzz/regressions/programs keeps.
@@ -58,7 +61,20 @@ for t in $targets; do
         echo "its program:" && cat "$f.program"
       fi
     done
-    exit 1
+    return 1
   fi
   grep -E "stat::number_of_executed_units|Done" "$work/$t.log" | tail -n 2
+}
+
+# The targets run side by side, each on its own corpus; their reports are
+# printed in order once all have ended.
+for t in $targets; do
+  (fuzz_one "$t" >"$work/$t.out" 2>&1 || touch "$work/$t.failed") &
 done
+wait
+failed=0
+for t in $targets; do
+  cat "$work/$t.out"
+  [ -e "$work/$t.failed" ] && failed=1
+done
+exit $failed
