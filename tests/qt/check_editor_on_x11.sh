@@ -69,6 +69,9 @@ wait "$pid" || fail "quorva ended with status $?"
 exit 0
 SCRIPT
 
+# In a sanitizer build, what the system's libraries keep is not reported.
+LSAN_OPTIONS="suppressions=$(dirname "$0")/x11_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
   HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
   QVPROGRAM="$quorva" QVWORK="$work" \
