@@ -66,6 +66,7 @@ ProgDialog::ProgDialog(AssistantDialogs& ui, QWidget* parent) : QDialog(parent) 
   layout->addWidget(new QLabel(kProgPrompt, this));
   m_list = new QListWidget(this);
   m_list->setObjectName(QString::number(kListBoxId));
+  m_list->setAccessibleName(kProgPrompt);
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (const std::string& caption : ProgInit()) m_list->addItem(qs(caption));
   m_list->setMinimumSize(360, 260);
@@ -154,6 +155,7 @@ VarsDialog::VarsDialog(VariablesDialogs& ui, QWidget* parent) : QDialog(parent) 
   auto* outer = new QHBoxLayout(this);
   m_list = new QListWidget(this);
   m_list->setObjectName(QString::number(kVarsListId));
+  m_list->setAccessibleName(kVarsCaption);
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (const std::string& name : VarsInit()) m_list->addItem(qs(name));
   outer->addWidget(m_list);
@@ -163,6 +165,7 @@ VarsDialog::VarsDialog(VariablesDialogs& ui, QWidget* parent) : QDialog(parent) 
     grid->addWidget(new QLabel(caption, this), row, 0);
     auto* value = new QLabel(kVarsNoValue, this);
     value->setObjectName(QString::number(id));
+    value->setAccessibleName(caption);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(value, row, 1);
     return value;

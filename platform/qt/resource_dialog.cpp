@@ -42,6 +42,7 @@ ResourceDialog::ResourceDialog(const DialogTemplate& t, const DialogFields& fiel
   auto* column = new QVBoxLayout;
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  QLabel* lastText = nullptr;  // names the edit field after it
   for (const DialogControl& c : t.controls) {
     auto initial = fields.find(c.id);
     QString text = QString::fromStdString(initial != fields.end() && c.id >= 0 ? initial->second
@@ -58,6 +59,7 @@ ResourceDialog::ResourceDialog(const DialogTemplate& t, const DialogFields& fiel
         auto* label = new QLabel(text, this);
         if (c.id >= 0) label->setObjectName(QString::number(c.id));
         column->addWidget(label);
+        lastText = label;
         break;
       }
       case DialogControl::Kind::Edit: {
@@ -65,6 +67,10 @@ ResourceDialog::ResourceDialog(const DialogTemplate& t, const DialogFields& fiel
         edit->setObjectName(QString::number(c.id));
         if (c.length > 0) edit->setMaxLength(c.length);
         edit->setMinimumWidth(320);
+        if (lastText) {
+          lastText->setBuddy(edit);
+          edit->setAccessibleName(lastText->text());
+        }
         m_edits[c.id] = edit;
         column->addWidget(edit);
         break;

@@ -144,6 +144,8 @@ TEST(AssistantWidgets, InsFollowsTheTemplateOrder) {
   auto* help = d.findChild<QPushButton*>("998");
   EXPECT_LT(b->geometry().bottom(), help->geometry().top());
   EXPECT_EQ(a, QApplication::focusWidget());
+  // Screen readers name each field by its prompt.
+  EXPECT_EQ(a->accessibleName(), prompt->text());
 }
 
 // Every text of every template shows whole at small, usual and large fonts:

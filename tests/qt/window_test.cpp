@@ -201,11 +201,17 @@ TEST_F(WindowTest, FocusReturnsToTheEditorAfterTheAssistant) {
     pressButton(d, 1);
   });
   script.on("COLM", [](QWidget* d) { pressButton(d, 1); });
-  script.on("PROG", [](QWidget* d) { pressButton(d, 2); });
+  // Back in the list, the editor shows the lines inserted.
+  QString shownWhileOpen;
+  script.on("PROG", [this, &shownWhileOpen](QWidget* d) {
+    shownWhileOpen = editor()->toPlainText();
+    pressButton(d, 2);
+  });
   script.start();
   QVA_OnCommand(kCmdProgram);
   QApplication::processEvents();
   EXPECT_TRUE(script.finished());
+  EXPECT_EQ(shownWhileOpen, "defmat m\n:rows 1\n:cols 2\n:1;2\nstop\n");
   EXPECT_EQ(linesOf(InStatus),
             (std::vector<std::string>{"defmat m", ":rows 1", ":cols 2", ":1;2", "stop", ""}));
   EXPECT_EQ(QApplication::focusWidget(), editor());
@@ -234,6 +240,8 @@ TEST_F(WindowTest, ClickPlacesTheCaret) {
 TEST_F(WindowTest, EvaluateDialog) {
   whenModal([](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Evaluate Expression");
+    EXPECT_EQ(d->findChild<QLineEdit*>("101")->accessibleName(),
+              "Please enter the expression to evaluate:");
     d->findChild<QLineEdit*>("101")->setText("2^10");
     pressButton(d, 1);
   });
