@@ -313,6 +313,8 @@ void QuorvaWindow::showWelcome(bool show) {
     dialog->move(r.topLeft());
   }
   dialog->show();
+  // It takes the keyboard, so that a key can close it.
+  dialog->activateWindow();
   m_welcome = std::move(dialog);
 }
 

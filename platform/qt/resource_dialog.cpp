@@ -91,6 +91,7 @@ ResourceDialog::ResourceDialog(const DialogTemplate& t, const DialogFields& fiel
   outer->addLayout(column);
   if (t.caption.empty()) {
     setStyleSheet("ResourceDialog { border: 2px solid black; background: white; }");
+    outer->setContentsMargins(18, 14, 18, 14);
     QFont big = font();
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
