@@ -65,8 +65,9 @@ void insertBeforeCurrent(const std::string& text) {
 bool caretPlaced = false;
 
 void measure(EditorSurface& surface) {
-  SetEditorMetrics(surface.fontHeight() + surface.externalLeading(), surface.averageCharWidth(),
-                   surface.clientWidth(), surface.clientHeight());
+  int row = std::max(1, surface.fontHeight() + surface.externalLeading());
+  int cell = std::max(1, surface.averageCharWidth());
+  SetEditorMetrics(row, cell, surface.clientWidth() / cell, surface.clientHeight() / row);
 }
 
 // Backspace at the start of a line: the line joins the end of the previous one.
@@ -165,11 +166,11 @@ void enter() {
 
 }  // namespace
 
-void SetEditorMetrics(int row, int cell, int width, int height) {
+void SetEditorMetrics(int row, int cell, int columns, int rows) {
   TextHeight = row;
   TextWidth = cell;
-  winchars = width / columnWidth();
-  winlines = height / rowHeight();
+  winchars = columns;
+  winlines = rows;
 }
 
 void UpDateScrolls() {

@@ -20,10 +20,10 @@ inline constexpr int kScrollStep = 10; // horizontal shift when the caret leaves
 inline constexpr int kDeleteCharacter = 127;
 
 // The geometry the rules work with: row height and column width in pixels,
-// and the client area's size (line numbers and text), from which winlines
-// and winchars follow. A paint measures them; a window whose editor paints
+// and the whole rows and columns of the client area (line numbers and text),
+// winlines and winchars. A paint measures them; a window whose editor paints
 // itself tells them when its size or font changes.
-void SetEditorMetrics(int rowHeight, int charWidth, int clientWidth, int clientHeight);
+void SetEditorMetrics(int rowHeight, int charWidth, int columns, int rows);
 
 void QVA_OnPaint(EditorSurface& surface);
 void PaintSLine(EditorSurface& surface, const TextStruct& line);

@@ -266,6 +266,15 @@ ProgramEditor::ProgramEditor(WStatus& buffer, bool isInput, QWidget* parent)
           [this](int action) { scrollAction(true, action); });
   connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
           [this](int action) { scrollAction(false, action); });
+  // The text scrolls left as far as its widest line is long, as the editor's
+  // rules scroll it (End and typing leave room after the caret), not only
+  // until the widest line's end reaches the right edge.
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
+    if (m_extendingRange) return;
+    m_extendingRange = true;
+    horizontalScrollBar()->setRange(min, max + viewport()->width());
+    m_extendingRange = false;
+  });
   m_shown.push_back(std::string());
 }
 
@@ -295,8 +304,11 @@ void ProgramEditor::updateMetrics() {
   QRect cr = contentsRect();
   m_gutter->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), viewport()->height()));
   if (!isVisible()) return;
-  SetEditorMetrics(fontMetrics().lineSpacing(), static_cast<int>(std::lround(cellWidth())),
-                   gutterWidth() + viewport()->width(), viewport()->height());
+  // Whole columns of the font's real advance, which need not be whole pixels.
+  int row = std::max(1, fontMetrics().lineSpacing());
+  SetEditorMetrics(row, static_cast<int>(std::lround(cellWidth())),
+                   static_cast<int>((gutterWidth() + viewport()->width()) / cellWidth()),
+                   viewport()->height() / row);
 }
 
 void ProgramEditor::resizeEvent(QResizeEvent* event) {

@@ -95,4 +95,5 @@ class ProgramEditor final : public QPlainTextEdit {
   bool m_showing = false;  // a change of the document comes from showBuffer
   View m_view;
   int m_wheelRest = 0;  // wheel turned less than a notch
+  bool m_extendingRange = false;
 };

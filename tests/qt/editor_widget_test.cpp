@@ -12,10 +12,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "tests/qt/window_fixture.h"
 
@@ -423,6 +425,39 @@ TEST_F(EditorWidgetTest, SettingsAreKeptForTheNextStart) {
   QVA_OnCommand(kCmdFont8 + 3);
   RecentFiles.clear();
   window->saveSettings();
+}
+
+// The view keeps the editor's rules: Page Down makes the line it reaches the
+// first row, down to the last line; the wheel scrolls three lines a notch and
+// takes the caret along; End shows the end of a long line.
+TEST_F(EditorWidgetTest, TheViewFollowsTheEditorsRules) {
+  std::string program;
+  for (int i = 1; i <= 100; i++) program += "x" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  program += std::string(300, 'w') + "\n";
+  loadProgram(program);
+  QApplication::processEvents();
+  ASSERT_GT(winlines, 5);
+  // The line shown in the first row.
+  auto top = [&] { return editor()->cursorForPosition(QPoint(2, 2)).blockNumber() + 1; };
+  auto caret = [&] { return editor()->textCursor().blockNumber() + 1; };
+  key(Qt::Key_PageDown);
+  EXPECT_EQ(top(), 1 + winlines);
+  EXPECT_EQ(caret(), 1 + winlines);
+  for (int i = 0; i < 10; i++) key(Qt::Key_PageDown);
+  EXPECT_EQ(top(), 102);  // the last line, alone in the first row
+  EXPECT_EQ(caret(), 102);
+  caretAt(101, 0);
+  key(Qt::Key_End);
+  EXPECT_GT(editor()->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(editor()->viewport()->rect().contains(editor()->cursorRect()));
+  caretAt(1, 0);
+  InStatus.ntopline = 1;
+  window->showBuffers();
+  QWheelEvent down(QPointF(50, 50), viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport(), &down);
+  EXPECT_EQ(top(), 4);
+  EXPECT_EQ(caret(), 4);  // taken along, as the scroll bar's arrow does
 }
 
 // Screen readers find the panes by name.

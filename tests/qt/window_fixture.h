@@ -153,6 +153,9 @@ class WindowTest : public ::testing::Test {
     InStatus.curline = LineAt(InStatus, line);
     InStatus.ncurline = line;
     InStatus.npos = npos;
+    // The caret's line in view, as the frame keeps it.
+    if (line < InStatus.ntopline || static_cast<int>(line - InStatus.ntopline) > winlines - 2)
+      InStatus.ntopline = line;
     window->showBuffers();
   }
   // The window's title as shown, with the mark of unsaved changes.
