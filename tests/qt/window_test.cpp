@@ -277,6 +277,23 @@ TEST_F(WindowTest, PauseDialogCancelStopsTheRun) {
   EXPECT_EQ(out[3], "     1");
 }
 
+// showoutput shows the output pane during the run: the lines printed so far
+// are there while the program pauses.
+TEST_F(WindowTest, ShowOutputShowsThePrintedLinesDuringTheRun) {
+  loadProgram("?6*7\nshowoutput\npause\n?1\n");
+  QString shown;
+  QString pane;
+  whenModal([&](QWidget* d) {
+    pane = window->editor().objectName();
+    shown = window->editor().toPlainText();
+    pressButton(d, 1);
+  });
+  QVA_OnCommand(kCmdRun);
+  EXPECT_EQ(pane, "OutputPane");
+  EXPECT_TRUE(shown.startsWith(QString(26, ' ') + "42\n")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("     1\n"));
+}
+
 TEST_F(WindowTest, EscapeStopsAnEndlessLoop) {
   loadProgram("start\nlabel a\ngoto a\n");
   QTimer::singleShot(200, [this] {
