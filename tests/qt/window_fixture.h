@@ -1,5 +1,5 @@
 // The main window under test: a fresh window started without the welcome
-// window, shown at 800 x 600, and helpers that press keys as X11 delivers
+// window, shown at 800 x 600, and functions that press keys as X11 delivers
 // them and answer the dialogs.
 #pragma once
 
