@@ -490,6 +490,12 @@ void QuorvaWindow::destroyWindow() {
   setWaitCursor(false);
   m_client->endGraph();
   if (m_help) m_help->close();
+  // The X11 selection (the text selected last) ends with its program; holding
+  // it would have the program wait at its end for a clipboard manager to take
+  // it over. What was copied to the clipboard is handed over as usual.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard && clipboard->supportsSelection() && clipboard->ownsSelection())
+    clipboard->clear(QClipboard::Selection);
   close();
   QCoreApplication::quit();
 }
