@@ -141,7 +141,13 @@ bool SaveInput(const std::string& name) {
     return false;
   }
   FileReplacement file(name);
-  if (!markedInput.empty() && name == markedInput) file.write(kByteOrderMark);
+  // A first line that itself begins with the mark's bytes gets a mark before
+  // it too, or loading the file would take those bytes for the mark.
+  const bool firstLineMarked =
+      InStatus.firstline && InStatus.firstline->text.compare(0, kByteOrderMark.size(),
+                                                               kByteOrderMark) == 0;
+  if ((!markedInput.empty() && name == markedInput) || firstLineMarked)
+    file.write(kByteOrderMark);
   for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
     // The editor's trailing empty line is not written, unless it is the only line.
     if (!line->nextline && line->text.empty() && line != InStatus.firstline) break;

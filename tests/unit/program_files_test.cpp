@@ -165,6 +165,12 @@ TEST_F(ProgramFiles, AByteOrderMarkIsPassedOverAndKept) {
   EXPECT_EQ(inputLines(), (std::vector<std::string>{std::string(kBom) + "x", ""}));
   ASSERT_TRUE(SaveInput(at("twice.qvi")));
   EXPECT_EQ(readFile(dir / "twice.qvi"), std::string(kBom) + kBom + "x\r\n");
+  // Saved under another name, the line's own mark bytes get a mark before
+  // them, so the file reads back as the same lines.
+  ASSERT_TRUE(SaveInput(at("twice-copy.qvi")));
+  EXPECT_EQ(readFile(dir / "twice-copy.qvi"), std::string(kBom) + kBom + "x\r\n");
+  ASSERT_TRUE(ReadInput(at("twice-copy.qvi")));
+  EXPECT_EQ(inputLines(), (std::vector<std::string>{std::string(kBom) + "x", ""}));
   // A file that is only the mark loads as an empty program.
   writeFile(dir / "bare.qvi", kBom);
   ASSERT_TRUE(ReadInput(at("bare.qvi")));
