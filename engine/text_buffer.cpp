@@ -66,15 +66,16 @@ void Renumber(WStatus& b) {
 void AppLine(WStatus& b, std::string_view text) {
   if (keepoutput == 0) return;
   if (!b.curline) ClearWin(b, 0);
+  const bool runOutput = outputLinesBounded && &b == &OutStatus;
   // numlines counts the empty line after the last printed one.
-  if (outputLinesBounded && &b == &OutStatus && b.numlines > kMaxOutputLines) {
+  if (runOutput && b.numlines > kMaxOutputLines) {
     if (errnum != kErrOutputTooLong) RaiseError(kErrOutputTooLong);
     return;
   }
   raiseMaxlen(b, text.size());
   TextStruct* cur = b.curline;
   // The line printed last is final once another one begins.
-  if (outputLinesBounded && &b == &OutStatus) {
+  if (runOutput) {
     if (cur->prevline && cur->prevline != lastLineDone) OutputLineDone(cur->prevline);
     outputLinePending = true;
   }

@@ -237,34 +237,17 @@ void readcsv() {
 // so a failed write leaves an existing F as it was.
 void writecsv() {
   done = 1;
-  const char* text = AfterKeyword(etext, 8);
-  std::string name = GetName(text);
-  const char* p = text;
-  SkipSpaces(&p);
-  const char* fileText = PastComma(p);
-  VarStruct* v = FindVect(name);
-  if (!v) return;
-  if (!*fileText) {
-    RaiseFileError(fileText);
+  std::string replaced;
+  if (!WriteMatrixFile(8,
+                       [](FileReplacement& file, const VarStruct& v) {
+                         std::string row;
+                         for (unsigned i = 1; i <= v.rsize; i++) {
+                           row.clear();
+                           appendRow(row, &v, i);
+                           if (!file.write(row)) break;
+                         }
+                       },
+                       replaced))
     return;
-  }
-  FileReplacement file(fileText);
-  if (!file.isOpen()) {
-    host().writeFailed(fileText, file.status().reason);
-    RaiseFileError(fileText);
-    return;
-  }
-  std::string row;
-  for (unsigned i = 1; i <= v->rsize; i++) {
-    row.clear();
-    appendRow(row, v, i);
-    if (!file.write(row)) break;
-  }
-  ReplaceResult result = file.commit();
-  if (!result.ok()) {
-    host().writeFailed(fileText, result.reason);
-    RaiseFileError(fileText);
-    return;
-  }
   AppLine(OutStatus, "Saved matrix to a CSV file - OK.");
 }

@@ -124,32 +124,15 @@ void readlotus() {
 // (engine/file_replace.h), so a failed write leaves an existing F as it was.
 void writelotus() {
   done = 1;
-  const char* text = AfterKeyword(etext, 10);
-  std::string name = GetName(text);
-  const char* p = text;
-  SkipSpaces(&p);
-  const char* fileText = PastComma(p);
-  VarStruct* v = FindVect(name);
-  if (!v) return;
-  if (!*fileText) {
-    RaiseFileError(fileText);
+  std::string replaced;
+  if (!WriteMatrixFile(10,
+                       [](FileReplacement& file, const VarStruct& v) {
+                         lf = file.stream();
+                         writeWorksheet(&v);
+                         lf = nullptr;
+                       },
+                       replaced))
     return;
-  }
-  FileReplacement file(fileText);
-  if (!file.isOpen()) {
-    host().writeFailed(fileText, file.status().reason);
-    RaiseFileError(fileText);
-    return;
-  }
-  lf = file.stream();
-  writeWorksheet(v);
-  lf = nullptr;
-  ReplaceResult result = file.commit();
-  if (!result.ok()) {
-    host().writeFailed(fileText, result.reason);
-    RaiseFileError(fileText);
-    return;
-  }
-  removeOldScratchFiles(file.replaced());
+  removeOldScratchFiles(replaced);
   AppLine(OutStatus, "Saved matrix to a lotus file - OK.");
 }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "engine/file_replace.h"
+#include "engine/host.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
+#include "engine/variable_store.h"
 
 const char* AfterKeyword(const char* text, std::size_t keywordLength) {
   std::size_t n = std::strlen(text);
@@ -29,6 +31,35 @@ void RaiseFileError(const char* fileName) {
   std::size_t lineLength = std::strlen(line);
   if (fileName < line || fileName > line + lineLength) line = etext;
   errpos = static_cast<unsigned>(fileName - line);
+}
+
+bool WriteMatrixFile(std::size_t keywordLength,
+                     const std::function<void(FileReplacement&, const VarStruct&)>& write,
+                     std::string& replaced) {
+  const char* text = AfterKeyword(etext, keywordLength);
+  std::string name = GetName(text);
+  const char* p = text;
+  SkipSpaces(&p);
+  const char* fileText = PastComma(p);
+  VarStruct* v = FindVect(name);
+  if (!v) return false;
+  if (!*fileText) {
+    RaiseFileError(fileText);
+    return false;
+  }
+  FileReplacement file(fileText);
+  ReplaceResult result = file.status();
+  if (file.isOpen()) {
+    write(file, *v);
+    result = file.commit();
+  }
+  if (!result.ok()) {
+    host().writeFailed(fileText, result.reason);
+    RaiseFileError(fileText);
+    return false;
+  }
+  replaced = file.replaced();
+  return true;
 }
 
 std::FILE* OpenForReading(const std::string& name, long long& size) {

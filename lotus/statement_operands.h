@@ -5,7 +5,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
+
+class FileReplacement;
+struct VarStruct;
 
 inline constexpr unsigned kErrLotusRange = 27;
 inline constexpr unsigned kErrFileOpen = 28;
@@ -19,6 +23,16 @@ const char* PastComma(const char* text);
 
 // Error 28 with the error position at the file name's index in the line.
 void RaiseFileError(const char* fileName);
+
+// The write statements (writelotus, writecsv) after their keyword: "M,F",
+// F being the rest of the line after the comma, spaces and all. Variable M is
+// written through `write` as the whole new contents of F (engine/file_replace.h),
+// so a failed write leaves an existing F as it was. True once F is replaced,
+// with `replaced` the file written (its links followed); otherwise the error
+// is raised (6 for M, 28 at F) and a failed write is named to the host.
+bool WriteMatrixFile(std::size_t keywordLength,
+                     const std::function<void(FileReplacement&, const VarStruct&)>& write,
+                     std::string& replaced);
 
 // Opens a file for reading as raw bytes; null unless it is a regular file.
 // Opening does not wait, so a pipe or a terminal named as the file cannot

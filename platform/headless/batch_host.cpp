@@ -31,7 +31,8 @@ bool BatchHost::pollRun(const RunProgress& progress) {
     std::fflush(m_err);
     m_progressShown = true;
   }
-  return stopRequested();
+  // Signals stop the run through RequestStop, not through the poll.
+  return false;
 }
 
 void BatchHost::clearProgress() {

@@ -2,7 +2,6 @@
 // prompts and messages, graphs go to an off-screen canvas.
 #pragma once
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,9 +29,6 @@ class BatchHost final : public Host {
   std::size_t linesWritten() const { return m_linesWritten; }
   // Some file (a picture, a saved program, a worksheet) could not be written.
   bool writeFailures() const { return m_writeFailures; }
-  // A stop is asked for while this returns a value other than 0 (the signal
-  // that asked for it): set by batch mode's signal handler.
-  void setStopFlag(const volatile std::sig_atomic_t* flag) { m_stopFlag = flag; }
 
   bool readValue(const std::string& prompt, std::string& answer) override;
   bool pauseProgram() override { return true; }
@@ -44,7 +40,6 @@ class BatchHost final : public Host {
   void writeFailed(const std::string& file, const std::string& reason) override;
   Canvas& beginGraph() override;
   void graphWait() override;
-  bool stopRequested() override { return m_stopFlag && *m_stopFlag != 0; }
   bool pollRun(const RunProgress& progress) override;
   // Signals stop a run through RequestStop, which costs the line loop
   // nothing: the host is polled only for the progress display.
@@ -61,7 +56,6 @@ class BatchHost final : public Host {
   std::FILE* m_out = nullptr;
   std::size_t m_linesWritten = 0;
   bool m_writeFailures = false;
-  const volatile std::sig_atomic_t* m_stopFlag = nullptr;
   bool m_progress = false;
   bool m_progressShown = false;
   std::string m_graphDir;

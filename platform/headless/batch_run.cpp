@@ -98,7 +98,6 @@ int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FI
   batchHost.setGraphDirectory(options.graphDir);
   batchHost.setGraphFormat(options.graphFormat);
   batchHost.setOutput(out);
-  batchHost.setStopFlag(&stopSignal);
   batchHost.setProgress(options.progress && ::isatty(fileno(err)));
   SetHost(&batchHost);
   ResetEngineState();
