@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/limits.h"
 #include "engine/param_block.h"

@@ -8,6 +8,7 @@
 // Term             -> SignedFactor { "^" SignedFactor }   powers associate to the left: 2^3^2 is 64
 // SignedFactor     -> "-" Factor | Factor                 unary minus binds tighter: -2^2 is 4
 // Factor           -> number | "(" bexpression ")" | function | "poly(" | "call(" | "dpoly(" | name
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 
 #include <cmath>

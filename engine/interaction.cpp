@@ -2,6 +2,7 @@
 // saveinput, discard and keep. Everything reaches the user through the host.
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/host.h"
 #include "engine/input_files.h"
 #include "engine/limits.h"

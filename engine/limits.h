@@ -13,14 +13,6 @@ inline constexpr int kMaxExprNesting = 100;      // nesting of factors in one ex
 inline constexpr int kNumberBufferSize = 32;     // room for one number printed with pnum
 inline constexpr std::size_t kMaxLineLength = 1048576;  // characters of one program line run (error 41)
 
-// Error numbers beyond the original table, with their strings at number + 9.
-inline constexpr unsigned kErrCallDepth = 39;
-inline constexpr unsigned kErrExprNesting = 40;
-inline constexpr unsigned kErrLineTooLong = 41;
-inline constexpr unsigned kErrClearInExpression = 42;  // clear inside call( in an expression
-inline constexpr unsigned kErrOutputTooLong = 43;      // the output reached kMaxOutputLines
-inline constexpr unsigned kErrOutOfMemory = 44;        // an allocation failed during the run
-inline constexpr unsigned kErrNotSaved = 47;           // saveinput or saveinputas could not write
 
 // Lines the output buffer may hold during one run; the line that would pass it
 // ends the run with error 43 (batch mode counts the lines it writes the same way).

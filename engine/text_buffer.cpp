@@ -1,4 +1,5 @@
 // Text buffers: line operations and the number format.
+#include "engine/errors.h"
 #include "engine/text_buffer.h"
 
 #include <cstdio>

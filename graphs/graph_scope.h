@@ -3,8 +3,8 @@
 // canvas of the first stays its own.
 #pragma once
 
+#include "engine/errors.h"
 #include "engine/run_state.h"
-#include "graphs/graph_errors.h"
 
 class GraphScope {
  public:

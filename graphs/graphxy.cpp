@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/host.h"
 #include "engine/line_scan.h"
@@ -13,7 +14,6 @@
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "graphs/clipped_path.h"
-#include "graphs/graph_errors.h"
 #include "graphs/graph_scope.h"
 #include "graphs/plot_frame.h"
 #include "graphs/statements.h"

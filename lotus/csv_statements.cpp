@@ -27,11 +27,6 @@
 
 namespace {
 
-inline constexpr unsigned kErrMatrixSize = 31;
-inline constexpr unsigned kErrCsvQuotes = 61;
-inline constexpr unsigned kErrCsvRagged = 62;
-inline constexpr unsigned kErrCsvTooLong = 68;
-
 // Cells kept from a file read whole: a matrix and a header row at most.
 inline constexpr std::size_t kMaxKeptCells = 2 * static_cast<std::size_t>(kMaxBlockValues);
 

@@ -21,9 +21,6 @@
 
 namespace {
 
-inline constexpr unsigned kErrNotLotus = 29;
-inline constexpr unsigned kErrWorksheetTooLong = 60;
-
 // Scratch names F.~0 to F.~99 an older version wrote a new worksheet F under.
 inline constexpr int kOldScratchNames = 100;
 

@@ -8,11 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/errors.h"
+
 class FileReplacement;
 struct VarStruct;
-
-inline constexpr unsigned kErrLotusRange = 27;
-inline constexpr unsigned kErrFileOpen = 28;
 
 // The operand text: one character after the keyword, or the end of a line
 // that stops at the keyword.

@@ -19,7 +19,3 @@ inline constexpr long kMaxRk4Steps = 1000000;
 // secant, newtonr, bisection and regula: iterations before giving up.
 inline constexpr int kMaxRootIterations = 10000;
 
-// Error numbers (message = string number + 9).
-inline constexpr unsigned kErrRk4Steps = 50;
-inline constexpr unsigned kErrRepeatedAbscissa = 51;
-inline constexpr unsigned kErrAbscissaOrder = 52;

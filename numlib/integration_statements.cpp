@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/param_block.h"
 #include "engine/run_control.h"

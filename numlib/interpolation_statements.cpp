@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"

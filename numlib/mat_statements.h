@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-struct VarStruct;
+#include "engine/errors.h"
 
-// Error numbers of the matrix statements.
-inline constexpr unsigned kErrUnknownVariable = 6;
-inline constexpr unsigned kErrArgumentCount = 17;
-inline constexpr unsigned kErrWrongSizes = 18;
-inline constexpr unsigned kErrSingular = 19;
+struct VarStruct;
 
 // Element-wise and shape statements.
 void Multiply();

@@ -1,5 +1,6 @@
 // DoPoly and the polynomial arithmetic statements: polyadd, polysub, polymult,
 // polydiv, polybcf, polydif and polygetdeg.
+#include "engine/errors.h"
 #include "numlib/poly_statements.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@
 #include "numlib/statements.h"
 
 namespace {
-
-// polybcf gave up: the remainders stopped shrinking.
-constexpr unsigned kErrRemaindersDoNotShrink = 45;
 
 struct PolyStatement {
   const char* keyword;  // followed by one blank on the statement line

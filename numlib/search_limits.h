@@ -22,9 +22,3 @@ inline constexpr int kMaxNewtonIterations = 500;
 inline constexpr long kMaxSimplexIterations = 100000;
 inline constexpr int kMaxGradientIterations = 10000;
 
-// Error numbers (message = string number + 9).
-inline constexpr unsigned kErrTooManyPoints = 48;
-inline constexpr unsigned kErrPointsNotANumber = 49;
-inline constexpr unsigned kErrTooManyEquations = 55;
-inline constexpr unsigned kErrTooManySimplexVariables = 56;
-inline constexpr unsigned kErrTooManyGradientVariables = 57;

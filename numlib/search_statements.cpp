@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/param_block.h"

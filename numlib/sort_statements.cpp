@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
@@ -15,9 +16,6 @@
 #include "numlib/vector_stats.h"
 
 namespace {
-
-// vectstat of a single value: the standard deviation divides by n - 1.
-constexpr unsigned kErrTooFewValues = 46;
 
 VarStruct** const kSortHandles[] = {&p1, &p2, &p3, &p4, &p5};
 

@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "engine/errors.h"
 #include "engine/host.h"
 #include "engine/limits.h"
 #include "engine/run_state.h"
