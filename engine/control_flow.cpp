@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/evaluator_internal.h"
 #include "engine/line_scan.h"
@@ -57,14 +58,14 @@ void DoLabel() { done = 1; }
 void DoRepeat() { done = 1; }
 
 void DoStop() {
-  errnum = 7;
+  errnum = kErrNormalEnd;
   errline = execline;
   done = 1;
 }
 
 void DoReturn() {
   done = 1;
-  RaiseError(10);
+  RaiseError(kErrReturnWithoutCall);
 }
 
 void DoGoto() {
@@ -73,7 +74,7 @@ void DoGoto() {
   SkipSpaces(&name);
   TextStruct* label = FindLabel(name);
   if (!label) {
-    RaiseError(9);
+    RaiseError(kErrLabelNotFound);
     etextstruct = InStatus.firstline;
     return;
   }
@@ -147,7 +148,7 @@ void DoNext() {
   VarStruct* v = nullptr;
   if (plan && plan->ready) {
     v = plan->resolve();
-    if (!v) RaiseError(6);  // as FindVect
+    if (!v) RaiseError(kErrUnknownVariable);  // as FindVect
   } else {
     const char* p = etext + 4;
     SkipSpaces(&p);
@@ -160,7 +161,7 @@ void DoNext() {
   }
   if (!v) return;
   if (v->rsize != 2) {
-    RaiseError(15);
+    RaiseError(kErrLoopVariable);
     return;
   }
   v->val[0] += 1;
@@ -178,7 +179,7 @@ void DoNext() {
       }
     }
     if (!head) {
-      RaiseError(16);
+      RaiseError(kErrNextWithoutFor);
       return;
     }
     etextstruct = head;
@@ -192,7 +193,7 @@ void DoUntil() {
   if (v != 0 || errnum != 0) return;
   TextStruct* head = matchBackwards(etextstruct, "repeat", "until");
   if (!head) {
-    RaiseError(12);
+    RaiseError(kErrUntilWithoutRepeat);
     return;
   }
   etextstruct = head;

@@ -33,7 +33,7 @@ void readValueLines(VarStruct* v, More more) {
   for (long i = 0; more(i); i++) {
     MoveOn();
     if (etext[0] != ':') {
-      if (errnum == 0) RaiseError(38);
+      if (errnum == 0) RaiseError(kErrMissingValuesLine);
       return;
     }
     double value = 0;
@@ -106,7 +106,7 @@ void defmat() {
   for (long i = 1; i <= r; i++) {
     if (errnum == 0) MoveOn();
     if (etext[0] != ':') {
-      if (errnum == 0) RaiseError(38);
+      if (errnum == 0) RaiseError(kErrMissingValuesLine);
       return;
     }
     const char* p = etext + 1;
@@ -117,7 +117,7 @@ void defmat() {
       const char* semi = std::strchr(p, ';');
       if (!semi) {
         if (j < c) {
-          RaiseError(17);
+          RaiseError(kErrArgumentCount);
           return;
         }
         break;

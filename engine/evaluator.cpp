@@ -8,13 +8,13 @@
 // Term             -> SignedFactor { "^" SignedFactor }   powers associate to the left: 2^3^2 is 64
 // SignedFactor     -> "-" Factor | Factor                 unary minus binds tighter: -2^2 is 4
 // Factor           -> number | "(" bexpression ")" | function | "poly(" | "call(" | "dpoly(" | name
-#include "engine/errors.h"
 #include "engine/evaluator.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/evaluator_internal.h"
 #include "engine/expression_scanner.h"
 #include "engine/functions.h"
@@ -40,7 +40,7 @@ double polyFactor(Scanner& s, int skip, bool derivative) {
   double sum = 0;
   VarStruct* v = LookupVar(name);
   if (!v) {
-    s.error(6);
+    s.error(kErrUnknownVariable);
   } else if (derivative) {
     for (unsigned k = v->rsize; k >= 2; k--) sum = v->val[k - 1] * (k - 1) + sum * x;
   } else {
@@ -68,7 +68,7 @@ double nameFactor(Scanner& s) {
     double row = Expression(s);
     double col = 1;
     if (s.ch != ']')
-      s.error(4);
+      s.error(kErrMissingBracket);
     else
       NextCh(s);
     if (s.ch == '[') {
@@ -77,13 +77,13 @@ double nameFactor(Scanner& s) {
       if (s.ch == ']')
         NextCh(s);
       else
-        s.error(4);
+        s.error(kErrMissingBracket);
     }
     // Past a nesting limit only error 40 stands, not an index error.
     if (s.aborted) return 0;
     VarStruct* v = LookupVar(name);
     if (!v) {
-      s.error(6);
+      s.error(kErrUnknownVariable);
       return 0;
     }
     return GetMat(v, TruncIndex(std::floor(row)), TruncIndex(std::floor(col)));
@@ -93,7 +93,7 @@ double nameFactor(Scanner& s) {
   // Not a variable: back to the start of the name, which then cannot start a factor.
   s.pos = start;
   s.ch = s.text[start];
-  s.error(1);
+  s.error(kErrSyntax);
   return 0;
 }
 
@@ -127,11 +127,11 @@ double Factor(Scanner& s) {
     if (s.ch == ')')
       NextCh(s);
     else
-      s.error(3);
+      s.error(kErrMissingParen);
     return v;
   }
   if (s.ch == '\0') {
-    s.error(1);
+    s.error(kErrSyntax);
     return 0;
   }
   int f = matchFunction(s);
@@ -154,7 +154,7 @@ double Factor(Scanner& s) {
   if (std::strncmp(at, "call(", 5) == 0) return callFactor(s);
   if (std::strncmp(at, "dpoly(", 6) == 0) return polyFactor(s, 6, true);
   if (s.ch >= 'a' && s.ch <= 'z') return nameFactor(s);
-  s.error(1);
+  s.error(kErrSyntax);
   return 0;
 }
 
@@ -257,7 +257,7 @@ double bexpression(Scanner& s) {
 void ReferenceEvaluate(const char* text, std::size_t length, double& value) {
   Scanner s = StartScan(text, length > 0x3fffffff ? 0x3fffffff : static_cast<int>(length));
   value = bexpression(s);
-  if (s.ch != '\0') s.error(1);
+  if (s.ch != '\0') s.error(kErrSyntax);
 }
 
 int strpos(const char* text, const char* sub) {

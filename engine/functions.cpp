@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/errors.h"
 #include "engine/run_state.h"
 
 // ORDER: searched by index, so a name stands before any shorter name that begins it.
@@ -77,7 +78,7 @@ double fact(double x) {
 double gammaSeries(double a, double x) {
   if (x < 0) {
     // The error line is set; the position stays as the evaluator left it.
-    errnum = 2;
+    errnum = kErrGammaNegative;
     errline = execline;
     return 0;
   }

@@ -48,7 +48,7 @@ void readvalue() {
     while (*target == ' ') target++;
     DoAssign(target, dtext.c_str());
   } else {
-    RaiseError(32);
+    RaiseError(kErrNoValue);
   }
   ResetPrompt();
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/errors.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -32,7 +33,7 @@ bool MoveBack() {
 
 int hasfirst(const char* text, const char* key) {
   if (firstpart(text, key)) return 1;
-  RaiseError(14);
+  RaiseError(kErrParameterLine);
   return 0;
 }
 

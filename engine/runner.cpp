@@ -118,18 +118,18 @@ void RunGo() {
   if (stopPolled && !dostop && host().stopRequested()) dostop = 1;
 
   if (dostop) {
-    errnum = 11;
+    errnum = kErrStopped;
     errline = execline;
     // The request is spent: an Evaluate command or a later run starts afresh.
     dostop = 0;
   }
   if (errnum == 0 && returnMet && etextstruct) {
     // A subroutine's return reached without a call.
-    errnum = 10;
+    errnum = kErrReturnWithoutCall;
     errline = etextstruct->linenum;
   }
   if (!etextstruct && errnum == 0) {
-    errnum = 7;
+    errnum = kErrNormalEnd;
     errline = 0;
   }
   keepoutput = 1;
@@ -192,7 +192,7 @@ void RunSubroutineFrom(TextStruct* label) {
   unsigned savedLineNumber = execline;
   int savedDone = done;
   if (!label) {
-    RaiseError(9);
+    RaiseError(kErrLabelNotFound);
     etextstruct = InStatus.firstline;
     return;
   }
@@ -346,7 +346,7 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
         return;
     }
   }
-  if (!done) RaiseError(8);
+  if (!done) RaiseError(kErrUnknownInstruction);
 }
 
 // The plan of a line checked against its text in this run, else null.
@@ -528,13 +528,13 @@ void DoPrintText() {
 void DoComment() { done = 1; }
 
 void WError() {
-  if (errnum != 7)
+  if (errnum != kErrNormalEnd)
     AppLine(OutStatus, MessageString(1));
   else
     AppLine(OutStatus, "");
   AppLine(OutStatus, ErrorMessage(errnum));
   char buf[16];
-  if (errline != 0 && errnum != 7) {
+  if (errline != 0 && errnum != kErrNormalEnd) {
     AppLine(OutStatus, MessageString(2));
     std::snprintf(buf, sizeof buf, "%6u", errline);
     AppLine(OutStatus, buf);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/errors.h"
 #include "engine/run_state.h"
 
 VarStruct* firstvar = nullptr;
@@ -77,7 +78,7 @@ VarStruct* LookupVar(std::string_view name) {
 
 VarStruct* FindVect(const std::string& name) {
   VarStruct* v = LookupVar(name);
-  if (!v) RaiseError(6);
+  if (!v) RaiseError(kErrUnknownVariable);
   return v;
 }
 
@@ -85,7 +86,7 @@ int GetSimpleVar(const std::string& name, double& value) {
   VarStruct* v = LookupVar(name);
   if (!v) {
     value = 0;
-    RaiseError(6);
+    RaiseError(kErrUnknownVariable);
     return 0;
   }
   value = v->val[0];
@@ -106,7 +107,7 @@ void SetSimpleVar(const std::string& name, double value) {
 VarStruct* CreateMatrix(const std::string& name, long rows, long cols) {
   if (rows < 1 || cols < 1 || rows > kMaxBlockValues || cols > kMaxBlockValues ||
       rows * cols > kMaxBlockValues) {
-    RaiseError(31);
+    RaiseError(kErrMatrixSize);
     return nullptr;
   }
   VarStruct* v = LookupVar(name);
@@ -121,7 +122,7 @@ VarStruct* CreateMatrix(const std::string& name, long rows, long cols) {
 double GetVect(const VarStruct* v, long i) {
   if (!v) return 0;
   if (i < 1 || i > static_cast<long>(v->rsize)) {
-    RaiseError(13);
+    RaiseError(kErrIndexRange);
     return 0;
   }
   return v->val[static_cast<std::size_t>(i - 1)];
@@ -129,11 +130,11 @@ double GetVect(const VarStruct* v, long i) {
 
 void SetVect(VarStruct* v, long i, double value) {
   if (!v) {
-    RaiseError(6);
+    RaiseError(kErrUnknownVariable);
     return;
   }
   if (i < 1 || i > static_cast<long>(v->rsize)) {
-    RaiseError(13);
+    RaiseError(kErrIndexRange);
     return;
   }
   v->val[static_cast<std::size_t>(i - 1)] = value;
@@ -142,7 +143,7 @@ void SetVect(VarStruct* v, long i, double value) {
 double GetMat(const VarStruct* v, long r, long c) {
   if (!v) return 0;
   if (r < 1 || r > static_cast<long>(v->rsize) || c < 1 || c > static_cast<long>(v->csize)) {
-    RaiseError(13);
+    RaiseError(kErrIndexRange);
     return 0;
   }
   return v->val[static_cast<std::size_t>((r - 1) * v->csize + (c - 1))];
@@ -151,7 +152,7 @@ double GetMat(const VarStruct* v, long r, long c) {
 void SetMat(VarStruct* v, long r, long c, double value) {
   if (!v) return;
   if (r < 1 || r > static_cast<long>(v->rsize) || c < 1 || c > static_cast<long>(v->csize)) {
-    RaiseError(13);
+    RaiseError(kErrIndexRange);
     return;
   }
   v->val[static_cast<std::size_t>((r - 1) * v->csize + (c - 1))] = value;
@@ -160,7 +161,7 @@ void SetMat(VarStruct* v, long r, long c, double value) {
 int SetMatrix(const std::string& name, long r, long c, double value) {
   VarStruct* v = LookupVar(name);
   if (!v) {
-    RaiseError(13);
+    RaiseError(kErrIndexRange);
     return 0;
   }
   SetMat(v, r, c, value);

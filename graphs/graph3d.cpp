@@ -150,7 +150,7 @@ void graph3d() {
     matrixName = GetName(etext + 8);
     if (!findMatrix(matrixName, s, v)) return;
   } else {
-    RaiseError(14);
+    RaiseError(kErrParameterLine);
     return;
   }
   MoveOn();

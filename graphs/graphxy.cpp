@@ -263,7 +263,7 @@ void graphxy() {
   MoveOn();
   DataLine line = parseDataLine(etext);
   if (line.kind == DataKind::None) {
-    RaiseError(14);
+    RaiseError(kErrParameterLine);
     return;
   }
   int equations = 0, pointSets = 0;

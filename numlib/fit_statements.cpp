@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
@@ -24,12 +25,12 @@ bool dataVectors() {
 // The line fits: the operand count, the data vectors, equal row counts.
 bool lineFitOperands(int operands) {
   if (npassed != operands) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return false;
   }
   if (!dataVectors()) return false;
   if (p1->rsize != p2->rsize) {
-    RaiseError(18);
+    RaiseError(kErrWrongSizes);
     return false;
   }
   return true;
@@ -63,7 +64,7 @@ void PolyFit() {
   }
   // Without a degree expression the degree would be undefined.
   if (npassed != 3 || *p == '\0') {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   double degree = 0;
@@ -71,17 +72,17 @@ void PolyFit() {
   if (errnum) return;
   long d = TruncIndex(degree);
   if (d < 0) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   if (!dataVectors()) return;
   std::size_t v = GetVBig(p1);
   if (v != GetVBig(p2)) {
-    RaiseError(18);
+    RaiseError(kErrWrongSizes);
     return;
   }
   if (static_cast<long>(v) < d + 1) {
-    RaiseError(22);
+    RaiseError(kErrTooFewPoints);
     return;
   }
   // The data are copied before any result is created, so C may name an input.
@@ -98,7 +99,7 @@ void PolyFit() {
   storeWork("$1", sums);
   storeWork("$2", aug);
   if (!solved) {
-    RaiseError(19);
+    RaiseError(kErrSingular);
     return;
   }
   storeWork(result.c_str(), coef);
@@ -114,7 +115,7 @@ void Linefit() {
   LineFitResult fit;
   // All x equal leaves the slope undefined.
   if (!FitLine(x, y, fit)) {
-    RaiseError(19);
+    RaiseError(kErrSingular);
     return;
   }
   p3 = CreateMatrix(n3, static_cast<long>(x.size()), 1);
@@ -146,7 +147,7 @@ void Linezfit() {
   double a = 0;
   // All x zero leaves the slope undefined.
   if (!FitLineThroughOrigin(x, y, a)) {
-    RaiseError(19);
+    RaiseError(kErrSingular);
     return;
   }
   p3 = CreateMatrix(n3, static_cast<long>(x.size()), 1);

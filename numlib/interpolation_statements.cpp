@@ -39,7 +39,7 @@ bool readInterpolationBlock(InterpolationInput& in) {
   const VarStruct* yv = FindVect(yname);
   if (!yv) return false;
   if (xv->rsize != yv->rsize || xv->csize != yv->csize || xv->csize != 1) {
-    RaiseError(18);
+    RaiseError(kErrWrongSizes);
     return false;
   }
   in.x = xv->val;
@@ -53,7 +53,7 @@ bool statusAccepted(InterpolationStatus status) {
     case InterpolationStatus::Ok:
       return true;
     case InterpolationStatus::TooFewPoints:
-      RaiseError(13);
+      RaiseError(kErrIndexRange);
       return false;
     case InterpolationStatus::RepeatedAbscissa:
       RaiseError(kErrRepeatedAbscissa);

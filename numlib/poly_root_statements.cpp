@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -18,7 +19,7 @@ namespace {
 // The operand count, then the polynomial A.
 bool polynomialOperand(int operands) {
   if (npassed != operands) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return false;
   }
   p1 = FindVect(n1);
@@ -28,14 +29,14 @@ bool polynomialOperand(int operands) {
 // polyroot, polyrroots and polydef work on all rows and need at least two.
 bool atLeastTwoRows() {
   if (p1->rsize >= 2) return true;
-  RaiseError(20);
+  RaiseError(kErrNoMoreRoots);
   return false;
 }
 
 // The quadratic statements work on the active length and need at least three.
 bool activeLengthThree() {
   if (GetVBig(p1) >= 3) return true;
-  RaiseError(20);
+  RaiseError(kErrNoMoreRoots);
   return false;
 }
 
@@ -231,11 +232,11 @@ void Polyweier() {
   if (!polynomialOperand(1)) return;
   std::size_t n = GetVBig(p1) - 1;
   if (n < 1) {
-    RaiseError(20);
+    RaiseError(kErrNoMoreRoots);
     return;
   }
   if (n > kMaxWeierRoots) {
-    RaiseError(21);
+    RaiseError(kErrTooManyRoots);
     return;
   }
   double tol = GetPTol();

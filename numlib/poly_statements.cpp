@@ -1,11 +1,11 @@
 // DoPoly and the polynomial arithmetic statements: polyadd, polysub, polymult,
 // polydiv, polybcf, polydif and polygetdeg.
-#include "engine/errors.h"
 #include "numlib/poly_statements.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/errors.h"
 #include "engine/param_block.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -41,7 +41,7 @@ double ptol = 1e-10;
 // Counts first, then both inputs are looked up before either is tested.
 bool twoInputs(int operands) {
   if (npassed != operands) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return false;
   }
   p1 = FindVect(n1);
@@ -120,7 +120,7 @@ void Polydiv() {
   if (!twoInputs(4)) return;
   std::vector<double> a = VectorValues(p1), b = VectorValues(p2);
   if (IsZeroPolynomial(b)) {
-    RaiseError(24);
+    RaiseError(kErrZeroPolynomial);
     return;
   }
   std::vector<double> q(ActiveLength(a)), r(ActiveLength(a));
@@ -140,12 +140,12 @@ void Polybcf() {
   if (!twoInputs(2)) return;
   std::vector<double> a = VectorValues(p1), b = VectorValues(p2);
   if (IsZeroPolynomial(b)) {
-    RaiseError(24);
+    RaiseError(kErrZeroPolynomial);
     return;
   }
   bool swapped = ActiveLength(a) < ActiveLength(b);
   if (swapped && IsZeroPolynomial(a)) {
-    RaiseError(24);
+    RaiseError(kErrZeroPolynomial);
     return;
   }
   std::vector<double> dividend = swapped ? b : a;
@@ -178,7 +178,7 @@ void Polybcf() {
 // polydif A: the derivative in place.
 void Polydif() {
   if (npassed != 1) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   p1 = FindVect(n1);
@@ -189,7 +189,7 @@ void Polydif() {
 // polygetdeg A,B: B = L(A) - 1.
 void Polygetdeg() {
   if (npassed != 2) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   p1 = FindVect(n1);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/param_block.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -66,7 +67,7 @@ void bracketStatement(BracketMethod method) {
   if (errnum) return;
   double yb = eq(b);
   // A product of 0 is accepted: an end may be the root itself.
-  if (ya * yb > 0) RaiseError(30);
+  if (ya * yb > 0) RaiseError(kErrSearchRange);
   if (errnum) return;
 
   RootResult r = BracketRoot(eq, method, a, ya, b, yb, rtol);

@@ -255,7 +255,7 @@ void nonlin() {
   if (!block.group(":vary ", kMaxNonlinEquations, kErrTooManyEquations, texts)) return;
   block.endBlock();
   if (equations.size() != texts.size()) {
-    RaiseError(26);
+    RaiseError(kErrEquationCount);
     return;
   }
   const std::vector<std::string> names = namesOf(texts);
@@ -270,7 +270,7 @@ void nonlin() {
   NewtonResult r = SolveNewton(x, funcs, h, ntol);
   if (stop.stopped()) return;
   storePoint(names, x);
-  if (r.stop == NewtonStop::Singular) RaiseError(19);
+  if (r.stop == NewtonStop::Singular) RaiseError(kErrSingular);
 
   AppLine(OutStatus, "Terminating nonlin.");
   if (r.stop == NewtonStop::IterationLimit) {
@@ -305,7 +305,7 @@ void csimplex() {
   if (!block.group(":vary ", kMaxSimplexVariables, kErrTooManySimplexVariables, texts)) return;
   block.endBlock();
   if (texts.size() < 2) {
-    RaiseError(25);
+    RaiseError(kErrTooFewVariables);
     return;
   }
   const std::vector<std::string> names = namesOf(texts);

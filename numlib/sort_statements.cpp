@@ -28,7 +28,7 @@ void QSort() {
   StatementStop stop;
   // Without a key vector there is nothing to sort.
   if (npassed < 1) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   for (VarStruct** handle : kSortHandles) *handle = nullptr;
@@ -36,7 +36,7 @@ void QSort() {
     VarStruct* v = FindVect(OperandSlot(q));
     if (!v) return;
     if (v->csize != 1) {
-      RaiseError(18);
+      RaiseError(kErrWrongSizes);
       return;
     }
     *kSortHandles[q - 1] = v;
@@ -46,7 +46,7 @@ void QSort() {
   // A companion shorter than A: the accesses beyond its end fail, the sort completes.
   bool inRange = qs(VectorBlock(p1), companions);
   if (stop.stopped()) return;
-  if (!inRange) RaiseError(13);
+  if (!inRange) RaiseError(kErrIndexRange);
 }
 
 // vectstat A,B,C: B = the mean of A, C = its sample standard deviation. The
@@ -70,13 +70,13 @@ void vectstat() {
   }
   // Fewer than three names: a missing comma or an empty name.
   if (!comma || data.empty() || mean.empty() || deviation.empty()) {
-    RaiseError(17);
+    RaiseError(kErrArgumentCount);
     return;
   }
   VarStruct* v = FindVect(data);
   if (!v) return;
   if (v->csize != 1) {
-    RaiseError(18);
+    RaiseError(kErrWrongSizes);
     return;
   }
   done = 1;

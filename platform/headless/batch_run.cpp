@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/errors.h"
 #include "engine/functions.h"
 #include "engine/input_files.h"
 #include "engine/messages.h"
@@ -118,9 +119,9 @@ int RunBatch(const BatchOptions& options, std::FILE* in, std::FILE* out, std::FI
     std::fputc('\n', out);
   }
   std::fflush(out);
-  if (errnum != 7) reportLocation(err, shownName);
-  int status = errnum == 7 ? kExitCompleted : kExitReported;
-  if (errnum == 11 && signal != 0) status = kExitSignalBase + signal;
+  if (errnum != kErrNormalEnd) reportLocation(err, shownName);
+  int status = errnum == kErrNormalEnd ? kExitCompleted : kExitReported;
+  if (errnum == kErrStopped && signal != 0) status = kExitSignalBase + signal;
   if (!options.outputFile.empty()) WriteOutput(options.outputFile);
   if (status == kExitCompleted && batchHost.writeFailures()) status = kExitWriteFailed;
   SetHost(nullptr);

@@ -48,7 +48,7 @@ std::string bufferText(const WStatus& buffer) {
 void finish() {
   TheWebHost().flushOutput();
   const std::string out = bufferText(OutStatus);
-  web_finished(out.data(), out.size(), errnum == 7 ? 0 : 1, errline);
+  web_finished(out.data(), out.size(), errnum == kErrNormalEnd ? 0 : 1, errline);
 }
 
 // The files of the help bundle (cmake/embed_bundle.cmake): 0x1e, the path, a

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
@@ -113,7 +114,7 @@ TEST(Evaluator, CostIsCosOfT) {
 
 TEST(Evaluator, EvaluateKeepsEarlierError) {
   defineVariables();
-  errnum = 6;
+  errnum = kErrUnknownVariable;
   double v = 0;
   Evaluate("1+1", v);
   EXPECT_EQ(errnum, 6u);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assistant/variables_viewer.h"
+#include "engine/errors.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 #include "tests/support/run_program.h"
@@ -69,7 +70,7 @@ TEST(VariablesViewer, SelectionShowsSizeAndFirstElement) {
 
 TEST(VariablesViewer, SelectingAMissingNameLeavesTheErrorState) {
   ResetEngine();
-  errnum = 6;
+  errnum = kErrUnknownVariable;
   errline = 4;
   EXPECT_FALSE(VarsSelect("gone"));
   EXPECT_EQ(errnum, 6u);
