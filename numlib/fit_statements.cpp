@@ -1,11 +1,9 @@
 // The least-squares statements: polyfit, linefit and linezfit.
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
-#include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
@@ -24,16 +22,8 @@ bool dataVectors() {
 
 // The line fits: the operand count, the data vectors, equal row counts.
 bool lineFitOperands(int operands) {
-  if (npassed != operands) {
-    RaiseError(kErrArgumentCount);
-    return false;
-  }
-  if (!dataVectors()) return false;
-  if (p1->rsize != p2->rsize) {
-    RaiseError(kErrWrongSizes);
-    return false;
-  }
-  return true;
+  if (!HasOperands(operands)) return false;
+  return dataVectors() && SizesFit(p1->rsize == p2->rsize);
 }
 
 // Copies values into the named variable when it still has exactly that many.
@@ -51,17 +41,7 @@ void storeWork(const char* name, const std::vector<double>& values) {
 void PolyFit() {
   ClearOperands(4);
   done = 1;
-  const char* p = etext + std::strlen("polyfit");
-  SkipSpaces(&p);
-  for (int q = 1; q <= 3; q++) {
-    if (*p != '\0') {
-      npassed = q;
-      OperandSlot(q) = GetName(p);
-    }
-    while (*p && *p != ',') p++;
-    if (*p == ',') p++;
-    SkipSpaces(&p);
-  }
+  const char* p = ReadOperands(etext, 3);
   // Without a degree expression the degree would be undefined.
   if (npassed != 3 || *p == '\0') {
     RaiseError(kErrArgumentCount);
@@ -77,10 +57,7 @@ void PolyFit() {
   }
   if (!dataVectors()) return;
   std::size_t v = GetVBig(p1);
-  if (v != GetVBig(p2)) {
-    RaiseError(kErrWrongSizes);
-    return;
-  }
+  if (!SizesFit(v == GetVBig(p2))) return;
   if (static_cast<long>(v) < d + 1) {
     RaiseError(kErrTooFewPoints);
     return;

@@ -9,6 +9,7 @@
 #include "numlib/analysis_limits.h"
 #include "numlib/block_keys.h"
 #include "numlib/interpolation.h"
+#include "numlib/operands.h"
 #include "numlib/statement_stop.h"
 #include "numlib/statements.h"
 
@@ -38,10 +39,7 @@ bool readInterpolationBlock(InterpolationInput& in) {
   if (!ReadKeyName(":ydata ", yname)) return false;
   const VarStruct* yv = FindVect(yname);
   if (!yv) return false;
-  if (xv->rsize != yv->rsize || xv->csize != yv->csize || xv->csize != 1) {
-    RaiseError(kErrWrongSizes);
-    return false;
-  }
+  if (!SizesFit(xv->rsize == yv->rsize && xv->csize == yv->csize && xv->csize == 1)) return false;
   in.x = xv->val;
   in.y = yv->val;
   return true;

@@ -1,22 +1,9 @@
-// Operand checks, input copies, results and work variables of the matrix statements.
+// Input copies, results and work variables of the matrix statements.
 #include "numlib/mat_statements.h"
 
 #include <algorithm>
 
-#include "engine/run_state.h"
 #include "engine/variable_store.h"
-#include "numlib/operands.h"
-
-bool HasOperands(int count) {
-  if (npassed == count) return true;
-  RaiseError(kErrArgumentCount);
-  return false;
-}
-
-bool SizesFit(bool fits) {
-  if (!fits) RaiseError(kErrWrongSizes);
-  return fits;
-}
 
 Block ReadBlock(const VarStruct* v) {
   return {static_cast<long>(v->rsize), static_cast<long>(v->csize), v->val};

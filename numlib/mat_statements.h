@@ -1,6 +1,6 @@
-// The matrix and vector statements that DoMat dispatches, and the operand
-// checks they share. Each routine reads npassed and the name slots of the
-// current statement and reports failure through the run state.
+// The matrix and vector statements that DoMat dispatches, and the input copies
+// and results they share. Each routine reads npassed and the name slots of the
+// current statement (numlib/operands.h) and reports failure through the run state.
 #pragma once
 
 #include <string>
@@ -34,11 +34,6 @@ void VectSize();
 void VectDot();
 void VectCross();
 void VectDist();
-
-// True when npassed is `count`; otherwise raises error 17.
-bool HasOperands(int count);
-// Raises error 18 unless `fits`; returns fits.
-bool SizesFit(bool fits);
 
 // The values of an input operand, copied, so that creating a result of the
 // same name (which reshapes and zero-fills it) cannot change what is read.

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "engine/errors.h"
 #include "engine/line_scan.h"
+#include "engine/run_state.h"
 #include "engine/variable_store.h"
 
 std::string n1, n2, n3, n4, n5;
@@ -26,7 +28,7 @@ void ClearOperands(int slots) {
   npassed = 0;
 }
 
-void ReadOperands(const char* text, int maxOperands) {
+const char* ReadOperands(const char* text, int maxOperands) {
   std::size_t len = std::strlen(text);
   const char* p = text + (len < 3 ? len : 3);
   while (*p && *p != ' ') p++;
@@ -40,4 +42,16 @@ void ReadOperands(const char* text, int maxOperands) {
     if (*p == ',') p++;
     SkipSpaces(&p);
   }
+  return p;
+}
+
+bool HasOperands(int count) {
+  if (npassed == count) return true;
+  RaiseError(kErrArgumentCount);
+  return false;
+}
+
+bool SizesFit(bool fits) {
+  if (!fits) RaiseError(kErrWrongSizes);
+  return fits;
 }

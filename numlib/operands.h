@@ -19,7 +19,13 @@ extern VarStruct *p1, *p2, *p3, *p4, *p5;
 void ClearOperands(int slots);
 // Reads up to maxOperands names from the statement text (keyword first):
 // from position 3 to the first blank, then names separated by commas; text
-// after a name up to the next comma is ignored.
-void ReadOperands(const char* text, int maxOperands);
+// after a name up to the next comma is ignored. Returns the text after the
+// last name read and its comma.
+const char* ReadOperands(const char* text, int maxOperands);
 // Slot q (1 .. 5).
 std::string& OperandSlot(int q);
+
+// True when npassed is `count`; otherwise raises kErrArgumentCount.
+bool HasOperands(int count);
+// Raises kErrWrongSizes unless `fits`; returns fits.
+bool SizesFit(bool fits);

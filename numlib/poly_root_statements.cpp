@@ -18,10 +18,7 @@ namespace {
 
 // The operand count, then the polynomial A.
 bool polynomialOperand(int operands) {
-  if (npassed != operands) {
-    RaiseError(kErrArgumentCount);
-    return false;
-  }
+  if (!HasOperands(operands)) return false;
   p1 = FindVect(n1);
   return p1 != nullptr;
 }

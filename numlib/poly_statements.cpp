@@ -40,10 +40,7 @@ double ptol = 1e-10;
 
 // Counts first, then both inputs are looked up before either is tested.
 bool twoInputs(int operands) {
-  if (npassed != operands) {
-    RaiseError(kErrArgumentCount);
-    return false;
-  }
+  if (!HasOperands(operands)) return false;
   p1 = FindVect(n1);
   p2 = FindVect(n2);
   return p1 && p2;
@@ -177,10 +174,7 @@ void Polybcf() {
 
 // polydif A: the derivative in place.
 void Polydif() {
-  if (npassed != 1) {
-    RaiseError(kErrArgumentCount);
-    return;
-  }
+  if (!HasOperands(1)) return;
   p1 = FindVect(n1);
   if (!p1) return;
   PolyDifBlock(VectorBlock(p1));
@@ -188,10 +182,7 @@ void Polydif() {
 
 // polygetdeg A,B: B = L(A) - 1.
 void Polygetdeg() {
-  if (npassed != 2) {
-    RaiseError(kErrArgumentCount);
-    return;
-  }
+  if (!HasOperands(2)) return;
   p1 = FindVect(n1);
   if (!p1) return;
   SetSimpleVar(n2, static_cast<double>(GetVBig(p1)) - 1);

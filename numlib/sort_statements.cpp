@@ -35,10 +35,7 @@ void QSort() {
   for (int q = 1; q <= npassed; q++) {
     VarStruct* v = FindVect(OperandSlot(q));
     if (!v) return;
-    if (v->csize != 1) {
-      RaiseError(kErrWrongSizes);
-      return;
-    }
+    if (!SizesFit(v->csize == 1)) return;
     *kSortHandles[q - 1] = v;
   }
   std::vector<std::span<double>> companions;
@@ -75,10 +72,7 @@ void vectstat() {
   }
   VarStruct* v = FindVect(data);
   if (!v) return;
-  if (v->csize != 1) {
-    RaiseError(kErrWrongSizes);
-    return;
-  }
+  if (!SizesFit(v->csize == 1)) return;
   done = 1;
   if (v->rsize < 2) {
     RaiseError(kErrTooFewValues);
