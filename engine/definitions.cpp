@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/limits.h"
+#include "engine/line_scan.h"
 #include "engine/param_block.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
@@ -16,15 +17,6 @@ namespace {
 
 // The operand name after the keyword.
 std::string nameAfterKeyword(std::size_t keywordLength) { return GetName(etext + keywordLength); }
-
-// A required parameter line: moves on, tests the key and evaluates the value.
-// Returns false (error 14 raised) when the line does not begin with the key.
-bool readKey(const char* key, double& value) {
-  MoveOn();
-  if (!hasfirst(etext, key)) return false;
-  Evaluate(etext + std::strlen(key), value);
-  return true;
-}
 
 // Reads count value lines (":" then an expression) into v; `more` says whether
 // line i is still to be read.
@@ -48,7 +40,7 @@ void makevect() {
   done = 1;
   std::string name = nameAfterKeyword(9);
   double n = 0;
-  if (!readKey(":size ", n) || errnum) return;
+  if (!ReadKeyValue(":size ", n)) return;
   CreateMatrix(name, TruncIndex(n), 1);
 }
 
@@ -56,7 +48,7 @@ void makepoly() {
   done = 1;
   std::string name = nameAfterKeyword(9);
   double d = 0;
-  if (!readKey(":degree ", d) || errnum) return;
+  if (!ReadKeyValue(":degree ", d)) return;
   CreateMatrix(name, TruncIndex(d) + 1, 1);
 }
 
@@ -65,8 +57,8 @@ void makemat() {
   std::string name = nameAfterKeyword(8);
   double r = 0, c = 0;
   // A missing :rows line still lets the statement look for :cols on the next line.
-  readKey(":rows ", r);
-  readKey(":cols ", c);
+  ReadKeyValue(":rows ", r);
+  ReadKeyValue(":cols ", c);
   if (errnum) return;
   CreateMatrix(name, TruncIndex(r), TruncIndex(c));
 }
@@ -75,7 +67,7 @@ void defvect() {
   done = 1;
   std::string name = nameAfterKeyword(8);
   double n = 0;
-  if (!readKey(":size ", n) || errnum) return;
+  if (!ReadKeyValue(":size ", n)) return;
   VarStruct* v = CreateMatrix(name, TruncIndex(n), 1);
   if (!v) return;
   // Compared with the size as evaluated: a size of 2.5 reads a third line.
@@ -86,7 +78,7 @@ void defpoly() {
   done = 1;
   std::string name = nameAfterKeyword(8);
   double d = 0;
-  if (!readKey(":degree ", d) || errnum) return;
+  if (!ReadKeyValue(":degree ", d)) return;
   VarStruct* v = CreateMatrix(name, TruncIndex(d) + 1, 1);
   if (!v) return;
   readValueLines(v, [d](long i) { return static_cast<double>(i) <= d; });
@@ -96,8 +88,9 @@ void defmat() {
   done = 1;
   std::string name = nameAfterKeyword(7);
   double rv = 0, cv = 0;
-  if (!readKey(":rows ", rv)) return;
-  if (!readKey(":cols ", cv) || errnum) return;
+  // A :rows value that cannot be evaluated still lets the statement read :cols.
+  if (!ReadKeyValue(":rows ", rv) && !firstpart(etext, ":rows ")) return;
+  if (!ReadKeyValue(":cols ", cv)) return;
   long r = TruncIndex(rv), c = TruncIndex(cv);
   // A zero count creates nothing and reads no value line.
   if (r == 0 || c == 0) return;

@@ -1,9 +1,11 @@
-// Statement parameter blocks: the line cursor over the lines after a statement.
+// Statement parameter blocks: the line cursor over the lines after a statement
+// and the readers of one parameter line.
 #include "engine/param_block.h"
 
 #include <cstring>
 
 #include "engine/errors.h"
+#include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -35,6 +37,32 @@ int hasfirst(const char* text, const char* key) {
   if (firstpart(text, key)) return 1;
   RaiseError(kErrParameterLine);
   return 0;
+}
+
+bool ReadKeyText(const char* key, std::string& text) {
+  MoveOn();
+  if (!hasfirst(etext, key)) return false;
+  text.assign(etext + std::strlen(key));
+  return true;
+}
+
+bool ReadKeyName(const char* key, std::string& name) {
+  MoveOn();
+  if (!hasfirst(etext, key)) return false;
+  name = GetName(etext + std::strlen(key));
+  return true;
+}
+
+bool ReadKeyValue(const char* key, double& value) {
+  MoveOn();
+  if (!hasfirst(etext, key)) return false;
+  Evaluate(etext + std::strlen(key), value);
+  return errnum == 0;
+}
+
+bool NextLineHasKey(const char* key) {
+  return etextstruct && etextstruct->nextline &&
+         firstpart(etextstruct->nextline->text.c_str(), key);
 }
 
 double GetSetting(const char* name, double defaultValue) {

@@ -1,7 +1,6 @@
 // The graph3d statement: a surface z = f(x, y), or a matrix's elements as
 // heights, drawn as a wire mesh in parallel projection, optionally with
 // hidden parts suppressed.
-#include <cstring>
 #include <string>
 
 #include "engine/errors.h"
@@ -50,27 +49,13 @@ struct Surface {
   }
 };
 
-// Reads "key expression" on the current line and moves on; false when the
-// key is missing or the evaluation failed (the error is set).
-bool readValueLine(const char* key, double& value) {
-  if (!hasfirst(etext, key)) return false;
-  Evaluate(etext + std::strlen(key), value);
-  if (errnum != 0) return false;
-  MoveOn();
-  return true;
-}
-
 // Reads the two lines of one range; the range must not be empty.
 bool readRange(const char* lowKey, const char* highKey, double& low, double& high) {
-  if (!readValueLine(lowKey, low)) return false;
-  if (!hasfirst(etext, highKey)) return false;
-  Evaluate(etext + std::strlen(highKey), high);
-  if (errnum != 0) return false;
+  if (!ReadKeyValue(lowKey, low) || !ReadKeyValue(highKey, high)) return false;
   if (!UsableRange(low, high)) {
     RaiseError(kErrGraphRange);
     return false;
   }
-  MoveOn();
   return true;
 }
 
@@ -88,13 +73,6 @@ bool findMatrix(const std::string& name, Surface& s, SurfaceView& v) {
   v.x2 = s.matrix->rsize;
   v.y1 = 1;
   v.y2 = s.matrix->csize;
-  return true;
-}
-
-bool readNameLine(const char* key, std::string& name) {
-  if (!hasfirst(etext, key)) return false;
-  name = GetName(etext + std::strlen(key));
-  MoveOn();
   return true;
 }
 
@@ -142,6 +120,7 @@ void graph3d() {
   Surface s;
   SurfaceView v;
   std::string matrixName;
+  // The first two lines each take one of two keys, so they are tested here.
   MoveOn();
   if (firstpart(etext, ":eq ")) {
     s.expression = etext + 4;
@@ -156,21 +135,17 @@ void graph3d() {
   MoveOn();
   bool hide = firstpart(etext, ":hide");
   if (!hide && !hasfirst(etext, ":nohide")) return;
-  MoveOn();
   if (!s.matrixMode) {
     if (!readRange(":x1 ", ":x2 ", v.x1, v.x2)) return;
     if (!readRange(":y1 ", ":y2 ", v.y1, v.y2)) return;
   }
   if (!readRange(":z1 ", ":z2 ", v.z1, v.z2)) return;
   if (!s.matrixMode) {
-    if (!readNameLine(":x ", s.xname)) return;
-    if (!readNameLine(":y ", s.yname)) return;
+    if (!ReadKeyName(":x ", s.xname)) return;
+    if (!ReadKeyName(":y ", s.yname)) return;
   }
-  if (!readValueLine(":ax ", v.ax)) return;
-  if (!readValueLine(":ay ", v.ay)) return;
-  if (!hasfirst(etext, ":az ")) return;
-  Evaluate(etext + 4, v.az);
-  if (errnum != 0) return;
+  if (!ReadKeyValue(":ax ", v.ax) || !ReadKeyValue(":ay ", v.ay) || !ReadKeyValue(":az ", v.az))
+    return;
   // The runner stays on the last line of the block.
   if (ProjectionIsFlat(v)) {
     RaiseError(kErrGraphFlat);

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/param_block.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "numlib/analysis_limits.h"
-#include "numlib/block_keys.h"
 #include "numlib/interpolation.h"
 #include "numlib/operands.h"
 #include "numlib/statement_stop.h"
