@@ -52,15 +52,6 @@ void makeCurrent(TextStruct* line) {
 void keepColumn(int col) { setColumn(std::min(col, curLength())); }
 void limitColumn() { keepColumn(column()); }
 
-// Inserts a line before the current one whatever the output flag says: the
-// editor's own lines must appear even when a run left output discarded.
-void insertBeforeCurrent(const std::string& text) {
-  int keep = keepoutput;
-  keepoutput = 1;
-  AppLine(shown(), text);
-  keepoutput = keep;
-}
-
 // Caret state of the last SCPos within a paint: shown only when placed.
 bool caretPlaced = false;
 
@@ -134,13 +125,13 @@ void enter() {
   WStatus& b = shown();
   TextStruct* line = b.curline;
   if (column() == 0) {
-    insertBeforeCurrent("");
+    InsertLine(b, "");
     if (ncurline() - ntopline() > winlines - 2) b.ntopline++;
   } else if (line->nextline) {
     std::size_t split = std::min<std::size_t>(b.npos, line->text.size());
     std::string rest = line->text.substr(split);
     makeCurrent(line->nextline);
-    insertBeforeCurrent(rest);
+    InsertLine(b, rest);
     line->text.resize(split);
     makeCurrent(line->nextline);
     b.npos = 0;

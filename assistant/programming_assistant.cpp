@@ -42,29 +42,19 @@ EntryDialog entryDialogOf(const std::string& line) {
   return EntryDialog::Polynomial;
 }
 
-// The input buffer takes the lines whatever a run left keepoutput at.
-class InsertingIntoInput {
- public:
-  InsertingIntoInput() : m_keep(keepoutput) { keepoutput = 1; }
-  ~InsertingIntoInput() { keepoutput = m_keep; }
-  InsertingIntoInput(const InsertingIntoInput&) = delete;
-  InsertingIntoInput& operator=(const InsertingIntoInput&) = delete;
-
- private:
-  int m_keep;
-};
-
+// A template line with each field letter A .. I replaced by that field's text.
 void processLine(const std::string& line, const std::vector<std::string>& fields) {
-  AppLine(InStatus, "");
+  std::string statement;
   for (char c : text(line)) {
     if (c >= 'A' && c <= 'I') {
       std::size_t field = static_cast<std::size_t>(c - 'A');
       if (field < fields.size())
-        Moreto(InStatus, std::string_view(fields[field]).substr(0, kMaxFieldTextLength));
+        statement += std::string_view(fields[field]).substr(0, kMaxFieldTextLength);
     } else {
-      Moreto(InStatus, std::string_view(&c, 1));
+      statement += c;
     }
   }
+  InsertLine(InStatus, statement);
 }
 
 void entryLoop(EntryDialog which, AssistantDialogs& ui) {
@@ -73,8 +63,7 @@ void entryLoop(EntryDialog which, AssistantDialogs& ui) {
   do {
     dtext = ColOk(ui.runEntryDialog(which));
     if (!dtext.empty()) {
-      AppLine(InStatus, ":");
-      Moreto(InStatus, dtext);
+      InsertLine(InStatus, ":" + dtext);
       ui.linesInserted();
     }
   } while (!dtext.empty() && ++lines < kMaxEntryLoopLines);
@@ -166,13 +155,13 @@ std::string InsHelpKeyword() {
 
 void InsHelp(AssistantDialogs& ui) { ui.showHelpKeyword(InsHelpKeyword()); }
 
+// The input buffer takes the lines (InsertLine) whatever keepoutput a run left.
 void InsOk(const std::vector<std::string>& fields, AssistantDialogs& ui) {
-  InsertingIntoInput inserting;
   for (; !isTableEnd(snum); snum++) {
     std::string line = TemplateLine(snum);
     char c = code(line);
     if (c == 'X' || c == 'T') break;
-    if (c == 'I') AppLine(InStatus, text(line));
+    if (c == 'I') InsertLine(InStatus, text(line));
     else if (c == 'P') processLine(line, fields);
     else if (c == ':') entryLoop(entryDialogOf(line), ui);
   }

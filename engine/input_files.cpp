@@ -45,7 +45,7 @@ void LoadLines(WStatus& buffer, const std::string& contents) {
     std::size_t stop = end == std::string::npos ? contents.size() : end;
     // CR LF and LF both end a line; a lone CR elsewhere stays a character.
     if (end != std::string::npos && stop > pos && contents[stop - 1] == '\r') stop--;
-    AppLine(buffer, std::string_view(contents).substr(pos, stop - pos));
+    InsertLine(buffer, std::string_view(contents).substr(pos, stop - pos));
     pos = next;
   }
 }
@@ -112,11 +112,7 @@ void UseInput(const std::string& name, const ProgramFile& file) {
   markedInput = file.byteOrderMark ? name : std::string();
   haschanged = 0;
   ClearWin(InStatus, 0);
-  // Loading must not depend on whether a run left output discarded.
-  int keep = keepoutput;
-  keepoutput = 1;
   LoadLines(InStatus, file.contents);
-  keepoutput = keep;
 }
 
 bool ReadInput(const std::string& name) {

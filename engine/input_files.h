@@ -39,5 +39,6 @@ bool SaveInput(const std::string& name);
 // Writes every line of the output buffer with the given line end.
 bool WriteOutput(const std::string& name, const char* lineEnd = "\r\n");
 
-// The lines of a file's contents as the loader splits them.
+// Inserts the lines of a file's contents, as the loader splits them, before
+// the current line (InsertLine: whatever keepoutput a run left).
 void LoadLines(WStatus& buffer, const std::string& contents);

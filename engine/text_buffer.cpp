@@ -64,8 +64,7 @@ void Renumber(WStatus& b) {
   if (b.curline) b.ncurline = b.curline->linenum;
 }
 
-void AppLine(WStatus& b, std::string_view text) {
-  if (keepoutput == 0) return;
+void InsertLine(WStatus& b, std::string_view text) {
   if (!b.curline) ClearWin(b, 0);
   const bool runOutput = outputLinesBounded && &b == &OutStatus;
   // numlines counts the empty line after the last printed one.
@@ -96,6 +95,10 @@ void AppLine(WStatus& b, std::string_view text) {
   for (TextStruct* l = cur; l; l = l->nextline) l->linenum++;
   b.numlines++;
   b.ncurline = cur->linenum;
+}
+
+void AppLine(WStatus& b, std::string_view text) {
+  if (keepoutput != 0) InsertLine(b, text);
 }
 
 void Moreto(WStatus& b, std::string_view text) {
@@ -164,11 +167,8 @@ void DelLine(WStatus& b) {
 }
 
 void MakeInText(WStatus& b) {
-  // AppLine honours keepoutput, which a run may have left off; the template must appear.
-  int keep = keepoutput;
-  keepoutput = 1;
-  for (const char* text : {"// Problem definition", "", "start", "", "stop"}) AppLine(b, text);
-  keepoutput = keep;
+  // The template appears whatever keepoutput a run left.
+  for (const char* text : {"// Problem definition", "", "start", "", "stop"}) InsertLine(b, text);
   b.ncurline = 4;
   b.ntopline = 1;
   b.npos = 0;

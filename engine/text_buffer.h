@@ -59,7 +59,10 @@ void FinishOutputLine();
 // Creates both buffers with one empty line each (idempotent).
 void InitBuffers();
 
-// Inserts a copy of text before the current line (unless output is discarded).
+// Inserts a copy of text before the current line, whatever keepoutput says:
+// for lines that are not printed by a run (loaded, typed or inserted ones).
+void InsertLine(WStatus& buffer, std::string_view text);
+// InsertLine unless output is discarded (keepoutput 0): the way a run prints.
 void AppLine(WStatus& buffer, std::string_view text);
 // Appends text to the line before the current line (the last printed).
 void Moreto(WStatus& buffer, std::string_view text);

@@ -40,6 +40,19 @@ TEST(TextBuffer, DiscardedOutputChangesNothing) {
   EXPECT_EQ(linesOf(OutStatus), (std::vector<std::string>{"a", ""}));
 }
 
+TEST(TextBuffer, InsertLineIgnoresDiscardedOutput) {
+  ResetEngine();
+  ClearWin(InStatus, 0);
+  keepoutput = 0;
+  InsertLine(InStatus, "a");
+  AppLine(InStatus, "b");
+  MakeInText(InStatus);
+  EXPECT_EQ(keepoutput, 0);
+  keepoutput = 1;
+  EXPECT_EQ(linesOf(InStatus), (std::vector<std::string>{"a", "// Problem definition", "", "start",
+                                                         "", "stop", ""}));
+}
+
 TEST(TextBuffer, NumberFormat) {
   char buf[kNumberBufferSize];
   pnum(buf, 3);
