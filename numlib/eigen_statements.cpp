@@ -5,7 +5,7 @@
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
-#include "numlib/lu.h"
+#include "numlib/gauss_elimination.h"
 #include "numlib/mat_statements.h"
 #include "numlib/operands.h"
 #include "numlib/qr_iteration.h"

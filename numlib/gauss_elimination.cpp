@@ -1,6 +1,6 @@
 // Gaussian elimination on row-major blocks: determinant, augmented solve and
 // inverse substitution for eigenvectors.
-#include "numlib/lu.h"
+#include "numlib/gauss_elimination.h"
 
 #include <cmath>
 #include <utility>

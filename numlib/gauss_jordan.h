@@ -2,7 +2,7 @@
 // exchanges: forward elimination, scaling of each row, back elimination.
 #pragma once
 
-#include "numlib/lu.h"
+#include "numlib/gauss_elimination.h"
 
 // w holds a copy of the n x n matrix and is reduced to the identity; b
 // receives the inverse. Singular when a pivot w(p, p) is 0 at the point where

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numlib/lu.h"
+#include "numlib/gauss_elimination.h"
 #include "numlib/qr.h"
 #include "numlib/qr_iteration.h"
 #include "tests/unit/lapack_reference.h"

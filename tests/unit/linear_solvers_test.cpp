@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "numlib/gauss_elimination.h"
 #include "numlib/gauss_jordan.h"
-#include "numlib/lu.h"
 #include "numlib/sor.h"
 #include "tests/unit/lapack_reference.h"
 #include "tests/unit/matrix_test_util.h"
