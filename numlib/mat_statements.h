@@ -37,12 +37,12 @@ void VectDist();
 
 // The values of an input operand, copied, so that creating a result of the
 // same name (which reshapes and zero-fills it) cannot change what is read.
-struct Block {
+struct OperandCopy {
   long rows = 0;
   long cols = 0;
   std::vector<double> val;
 };
-Block ReadBlock(const VarStruct* v);
+OperandCopy ReadBlock(const VarStruct* v);
 
 // Creates the result with CreateMatrix and copies values into it (rows x
 // cols of them); null after error 31.
