@@ -6,7 +6,7 @@
 // Usage: quorva_line_memory [N]   (default 100000, at most 999998)
 // Prints, per program line: the bytes held after loading, the further bytes
 // held after the first run (plans, compiled expressions), the peak during the
-// first run, and the microseconds of the first and of the second run.
+// first run, and the microseconds of loading, of the first and of the second run.
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -77,11 +77,13 @@ int main(int argc, char** argv) {
   ClearWin(InStatus, 0);
   ClearWin(OutStatus, 0);
   const std::size_t before = liveBytes;
+  auto start = std::chrono::steady_clock::now();
   LoadLines(InStatus, text);
+  const double load = secondsSince(start);
   const std::size_t afterText = liveBytes;
 
   peakBytes = liveBytes;
-  auto start = std::chrono::steady_clock::now();
+  start = std::chrono::steady_clock::now();
   RunGo();
   const double firstRun = secondsSince(start);
   const unsigned firstError = errnum;
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   std::printf("more bytes after first run %.1f\n", static_cast<double>(afterRun - afterText) / lines);
   std::printf("bytes per line after run   %.1f\n", static_cast<double>(afterRun - before) / lines);
   std::printf("peak bytes per line in run %.1f\n", static_cast<double>(peakRun - before) / lines);
+  std::printf("load us per line           %.3f\n", load * 1e6 / lines);
   std::printf("first run us per line      %.3f\n", firstRun * 1e6 / lines);
   std::printf("second run us per line     %.3f\n", secondRun * 1e6 / lines);
   return 0;
