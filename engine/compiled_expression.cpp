@@ -1,21 +1,18 @@
-// The fast path of the evaluator. An expression text is compiled once into a
-// postfix program that performs the same arithmetic in the same order as the
-// reference parser, and kept in a cache keyed by the text itself (so a changed
-// text is simply another key). A program is compiled only for texts without
-// side effects (no call(, no random) whose parse cannot fail; at run time any
-// unknown name, index out of range or function error abandons it before
-// anything is changed, and the reference path then evaluates the text and
-// raises the errors exactly as it always does.
+// The fast path of the evaluator: the compiler from an expression text to a
+// postfix program, and the loop that runs one. A program is compiled only for
+// texts without side effects (no call(, no random) whose parse cannot fail; at
+// run time any unknown name, index out of range or function error abandons it
+// before anything is changed, and the reference path then evaluates the text
+// and raises the errors exactly as it always does. The programs are kept by
+// text in evaluator.cpp.
+#include "engine/compiled_expression.h"
+
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/evaluator.h"
 #include "engine/evaluator_internal.h"
 #include "engine/expression_scanner.h"
 #include "engine/functions.h"
@@ -25,56 +22,12 @@
 
 namespace {
 
-bool fastEvaluation = true;
-unsigned long evaluations = 0;
-
-enum class Op : unsigned char {
-  Const, Var, Index1, Index2, Poly, DPoly, Func1, Func2,
-  Neg, Add, Sub, Mul, Div, Pow, And, Or, Eq, Ne, Lt, Le, Gt, Ge,
-  // The four arithmetic operators with a variable or a constant as the right operand.
-  AddV, SubV, MulV, DivV, AddK, SubK, MulK, DivK,
-  // Comparisons with a constant as the right operand.
-  EqK, NeK, LtK, LeK, GtK, GeK,
-  // Functions computed in place, exactly as CallFunction computes them.
-  Abs, Sqrt, Sqr, Sin, Cos, Ln, Exp, Floor,
-  End,  // the value is the top of the stack
+// How each step changes the depth of the stack.
+constexpr int kStackEffect[] = {
+#define QV_OP_EFFECT(name, effect) effect,
+    QV_OPS(QV_OP_EFFECT)
+#undef QV_OP_EFFECT
 };
-
-struct Instr {
-  Op op;
-  int arg;  // variable slot or function index
-  union {
-    double k;             // constant
-    const double* first;  // Var and the V operators: the variable's first value, once resolved
-  };
-};
-
-}  // namespace
-
-unsigned long evaluationBudget = 0;
-unsigned compiledGeneration = 1;
-
-namespace {
-constexpr unsigned long kNotResolved = ~0UL;
-// Programs needing a deeper stack take the reference path.
-constexpr int kMaxStack = 64;
-}  // namespace
-
-struct CompiledExpression {
-  std::string_view text;  // the cache's key: the text this was compiled from
-  bool fast = false;
-  std::vector<Instr> code;
-  std::vector<std::string> names;  // the variables the text names, by slot
-  // The records found for names, all of them, while resolvedMoves is the
-  // count of value moves (clearing the variables counts as one): records and
-  // the values the Var steps point at stay where they are until then.
-  std::vector<VarStruct*> vars;
-  unsigned long resolvedMoves = kNotResolved;
-  int maxStack = 0;
-  int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
-};
-
-namespace {
 
 // Compiler: the grammar of the reference parser, emitting instead of computing.
 // Any construct that could raise an error while parsing, or that has side
@@ -86,8 +39,8 @@ class Compiler {
   bool compile() {
     bexpression();
     if (m_s.ch != '\0') m_ok = false;
-    m_out.code.push_back({Op::End, 0, 0});
-    return m_ok && m_out.maxStack <= kMaxStack;
+    m_out.code.push_back({Op::End, 0, {0}});
+    return m_ok && m_out.maxStack <= kMaxCompiledStack;
   }
 
  private:
@@ -100,40 +53,31 @@ class Compiler {
       if (last.op == Op::Var || last.op == Op::Const) {
         Op base = last.op == Op::Var ? Op::AddV : Op::AddK;
         last.op = static_cast<Op>(static_cast<int>(base) + n);
-        m_stack--;
+        m_stack += kStackEffect[static_cast<int>(op)];
         return;
       }
     }
     if (op >= Op::Eq && op <= Op::Ge && !m_out.code.empty() && m_out.code.back().op == Op::Const) {
       Instr& last = m_out.code.back();
       last.op = static_cast<Op>(static_cast<int>(Op::EqK) + (static_cast<int>(op) - static_cast<int>(Op::Eq)));
-      m_stack--;
+      m_stack += kStackEffect[static_cast<int>(op)];
       return;
     }
     if (op == Op::Func1) {
       switch (arg) {
-        case 0: case 2: op = Op::Abs; break;
-        case 10: op = Op::Sqrt; break;
-        case 11: op = Op::Sqr; break;
-        case 18: op = Op::Sin; break;
-        case 19: op = Op::Cos; break;
-        case 31: case 50: op = Op::Ln; break;
-        case 33: op = Op::Exp; break;
-        case 49: op = Op::Floor; break;
+        case kFnAbs: case kFnFabs: op = Op::Abs; break;
+        case kFnSqrt: op = Op::Sqrt; break;
+        case kFnSqr: op = Op::Sqr; break;
+        case kFnSin: op = Op::Sin; break;
+        case kFnCos: op = Op::Cos; break;
+        case kFnLn: case kFnLog: op = Op::Ln; break;
+        case kFnExp: op = Op::Exp; break;
+        case kFnInt: op = Op::Floor; break;
         default: break;
       }
     }
-    m_out.code.push_back({op, arg, k});
-    switch (op) {
-      case Op::Const: case Op::Var: m_stack++; break;
-      case Op::Index2: m_stack--; break;
-      case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Pow: case Op::And:
-      case Op::Or: case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
-      case Op::Func2:
-        m_stack--;
-        break;
-      default: break;
-    }
+    m_out.code.push_back({op, arg, {k}});
+    m_stack += kStackEffect[static_cast<int>(op)];
     if (m_stack > m_out.maxStack) m_out.maxStack = m_stack;
   }
 
@@ -256,7 +200,7 @@ class Compiler {
     }
     int f = matchFunction(m_s);
     if (f >= 0) {
-      if (f == 35) {  // random advances the generator: not repeatable
+      if (!(kFunctions[f].flags & Repeatable)) {  // random advances the generator
         m_ok = false;
         return;
       }
@@ -368,16 +312,14 @@ inline bool resolveVariables(CompiledExpression& c) {
 bool RunCompiled(CompiledExpression& c, double& value) {
   if (!c.fast) return false;
   static void* const kStep[] = {
-      &&Const, &&Var, &&Index1, &&Index2, &&Poly, &&DPoly, &&Func1, &&Func2,
-      &&Neg, &&Add, &&Sub, &&Mul, &&Div, &&Pow, &&And, &&Or, &&Eq, &&Ne, &&Lt, &&Le, &&Gt, &&Ge,
-      &&AddV, &&SubV, &&MulV, &&DivV, &&AddK, &&SubK, &&MulK, &&DivK,
-      &&EqK, &&NeK, &&LtK, &&LeK, &&GtK, &&GeK,
-      &&Abs, &&Sqrt, &&Sqr, &&Sin, &&Cos, &&Ln, &&Exp, &&Floor,
-      &&End};
+#define QV_OP_LABEL(name, effect) &&name,
+      QV_OPS(QV_OP_LABEL)
+#undef QV_OP_LABEL
+  };
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
   if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
   if (!resolveVariables(c)) return false;
-  double st[kMaxStack];
+  double st[kMaxCompiledStack];
   VarStruct* const* vars = c.vars.data();
   const Instr* pc = c.code.data();
   double* sp = st;
@@ -427,7 +369,7 @@ Func1:
 Func2: {
   double b = top;
   double a = *--sp;
-  if (pc->arg == 8 || pc->arg == 9) {  // may raise error 2
+  if (kFunctions[pc->arg].flags & MayRaise) {
     ErrorState before = SaveErrorState();
     double r = CallFunction(pc->arg, a, b);
     if (errnum != before.num || errline != before.line || errpos != before.pos) {
@@ -482,122 +424,7 @@ End:
 #undef QV_NEXT
 }
 
-namespace {
-
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-constexpr std::size_t kMaxCachedExpressions = 8192;
-// Texts are never longer than a program line; longer ones are not worth keeping.
-constexpr std::size_t kMaxCachedTextLength = 4096;
-
-// No handle made before stays valid (0 is never a valid generation).
-void nextCompiledGeneration() {
-  if (++compiledGeneration == 0) compiledGeneration = 1;
-}
-
-std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash, std::equal_to<>>&
-cache() {
-  static std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash,
-                            std::equal_to<>>
-      expressions;
-  return expressions;
-}
-
-
-CompiledExpression* compiledFor(std::string_view text) {
-  // Statements evaluate the same text again and again, mostly from the same
-  // string: a small memo by the text's address, checked against the compiled
-  // text itself, saves hashing.
-  struct Memo {
-    CompiledExpression* expr;
-    unsigned generation;
-  };
-  static Memo memo[64];
-  Memo& m = memo[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) & 63];
-  if (m.expr && m.generation == compiledGeneration && m.expr->text == text) return m.expr;
-  auto& c = cache();
-  auto it = c.find(text);
-  if (it != c.end()) {
-    m = {it->second.get(), compiledGeneration};
-    return it->second.get();
-  }
-  if (c.size() >= kMaxCachedExpressions) {
-    c.clear();
-    nextCompiledGeneration();
-  }
-  auto compiled = std::make_unique<CompiledExpression>();
-  std::string key(text);
-  Compiler compiler(key.c_str(), static_cast<int>(key.size()), *compiled);
-  compiled->fast = compiler.compile();
-  CompiledExpression* p = compiled.get();
-  auto placed = c.emplace(std::move(key), std::move(compiled)).first;
-  p->text = placed->first;
-  m = {p, compiledGeneration};
-  return p;
-}
-
-void evaluateCompiled(CompiledExpression* c, std::string_view text, double& value) {
-  if (evaluationBudget && ++evaluations > evaluationBudget) {
-    // Spent: the run is ending as after a stop request; nothing more is computed.
-    dostop = 1;
-    value = NAN;
-    return;
-  }
-  if (c && RunCompiled(*c, value)) return;
-  std::string copy(text);
-  ReferenceEvaluate(copy.c_str(), copy.size(), value);
-}
-
-void evaluateView(std::string_view text, double& value) {
-  bool cached = fastEvaluation && text.size() <= kMaxCachedTextLength;
-  evaluateCompiled(cached ? compiledFor(text) : nullptr, text, value);
-}
-
-}  // namespace
-
-void SetFastEvaluation(bool on) {
-  fastEvaluation = on;
-  nextCompiledGeneration();
-}
-
-void SetEvaluationBudget(unsigned long count) {
-  evaluationBudget = count;
-  evaluations = 0;
-  nextCompiledGeneration();
-}
-
-unsigned long EvaluationsCounted() { return evaluations; }
-
-void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value) {
-  if (handle.expr && handle.generation == compiledGeneration) {
-    // The compiled program has just declined (and no evaluation is counted).
-    evaluateCompiled(nullptr, text, value);
-    return;
-  }
-  if (!fastEvaluation || text.size() > kMaxCachedTextLength) {
-    evaluateCompiled(nullptr, text, value);
-    return;
-  }
-  handle.expr = compiledFor(text);
-  // While evaluations are counted every one takes the slow path.
-  handle.generation = evaluationBudget ? 0 : compiledGeneration;
-  evaluateCompiled(handle.expr, text, value);
-}
-bool FastEvaluation() { return fastEvaluation; }
-
-void Evaluate(const char* text, double& value) {
-  if (!text) text = "";
-  evaluateView(std::string_view(text), value);
-}
-
-void IEvaluate(const char* text, double& value) {
-  std::string_view t(text);
-  std::size_t cut = t.find("goto");
-  if (cut == std::string_view::npos) cut = t.find("then");
-  if (cut == std::string_view::npos) cut = t.find("to");
-  if (cut == std::string_view::npos) cut = t.find(';');
-  evaluateView(t.substr(0, cut), value);
+void CompileExpression(const char* text, int len, CompiledExpression& out) {
+  Compiler compiler(text, len, out);
+  out.fast = compiler.compile();
 }

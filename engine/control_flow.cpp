@@ -33,7 +33,9 @@ TextStruct* scanForLabel(const char* name) {
   return nullptr;
 }
 
-// Labels found during the current run (see RunGeneration).
+// Labels found during the current run (see RunGeneration), at most this many
+// names: past that, a program that names ever new labels scans for each.
+constexpr std::size_t kMaxFoundLabels = 10000;
 std::unordered_map<std::string, TextStruct*> foundLabels;
 unsigned foundLabelsRun = 0;
 
@@ -49,7 +51,7 @@ TextStruct* FindLabel(const char* name) {
   auto it = foundLabels.find(name);
   if (it != foundLabels.end()) return it->second;
   TextStruct* line = scanForLabel(name);
-  if (foundLabels.size() < 10000) foundLabels.emplace(name, line);
+  if (foundLabels.size() < kMaxFoundLabels) foundLabels.emplace(name, line);
   return line;
 }
 
@@ -204,22 +206,15 @@ bool DoIf(IfPlan& plan) {
     // Where the parts of the line stand depends on its text alone.
     const char* p = etext + 2;
     SkipSpaces(&p);
-    std::string_view cond(p);
-    std::size_t cut = cond.find("goto");
-    if (cut == std::string_view::npos) cut = cond.find("then");
-    if (cut == std::string_view::npos) cut = cond.find("to");
-    if (cut == std::string_view::npos) cut = cond.find(';');
-    if (cut == std::string_view::npos) cut = cond.size();
     plan.conditionStart = static_cast<int>(p - etext);
-    plan.conditionLength = static_cast<int>(cut);
+    plan.conditionLength = static_cast<int>(LeadingExpressionLength(p));
     if (const char* g = std::strstr(p, "goto")) p = g;
     if (const char* t = std::strstr(p, "then")) p = t;
     SkipSpaces(&p);
     plan.statementStart = static_cast<int>(p - etext);
     plan.ready = true;
   }
-  // The condition is the text IEvaluate would take: before the first "goto",
-  // else "then", else "to", else ";".
+  // The condition is the text IEvaluate would take.
   double v = 0;
   EvaluateKept(std::string_view(etext + plan.conditionStart,
                                 static_cast<std::size_t>(plan.conditionLength)),

@@ -1,20 +1,13 @@
 // Built-in function library: the 51 functions of the expression language.
 #include "engine/functions.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/errors.h"
 #include "engine/run_state.h"
-
-// ORDER: searched by index, so a name stands before any shorter name that begins it.
-const char Standardfunctionnames[kFunctionCount][kFunctionNameSize] = {
-    "abs",    "pow",   "fabs",   "bessj0",   "bessj1",   "bessy0", "bessy1", "gammln", "gammp",
-    "gammq",  "sqrt",  "sqr",    "sec",      "cosec",    "cot",    "sinh",   "cosh",   "tanh",
-    "sin",    "cos",   "asinh",  "acosh",    "tan",      "atanh",  "atan",   "asin",   "acosec",
-    "acos",   "asec",  "acot",   "h",        "ln",       "log10",  "exp",    "fact",   "random",
-    "degtorad", "radtodeg", "cube", "ten",   "erfc",     "erf",    "gamma",  "ndist",  "beta",
-    "perm",   "comb",  "binom",  "pdist",    "int",      "log"};
 
 namespace {
 
@@ -270,79 +263,142 @@ double pdist(double a, double b) {
   return sum;
 }
 
+// One of these for each row: a and b as the table's arity gives them.
+double fnAbs(double x, double) { return std::fabs(x); }
+double fnPow(double a, double b) { return std::pow(a, b); }
+double fnBessj0(double x, double) { return bessj0(x); }
+double fnBessj1(double x, double) { return bessj1(x); }
+double fnBessy0(double x, double) { return bessy0(x); }
+double fnBessy1(double x, double) { return bessy1(x); }
+double fnGammln(double x, double) { return gammln(x); }
+double fnGammp(double a, double b) { return gammp(a, b); }
+double fnGammq(double a, double b) { return gammq(a, b); }
+double fnSqrt(double x, double) { return std::sqrt(x); }
+double fnSqr(double x, double) { return x * x; }
+double fnSec(double x, double) { return 1 / std::cos(x); }
+double fnCosec(double x, double) { return 1 / std::sin(x); }
+double fnCot(double x, double) { return std::cos(x) / std::sin(x); }
+double fnSinh(double x, double) { return std::sinh(x); }
+double fnCosh(double x, double) { return (std::exp(x) + std::exp(-x)) / 2; }
+double fnTanh(double x, double) { return std::tanh(x); }
+double fnSin(double x, double) { return std::sin(x); }
+double fnCos(double x, double) { return std::cos(x); }
+double fnAsinh(double x, double) { return inverseHyperbolicSine(x); }
+double fnAcosh(double x, double) { return std::log(x + std::sqrt(x * x - 1)); }
+double fnTan(double x, double) { return std::sin(x) / std::cos(x); }
+double fnAtanh(double x, double) { return std::log((1 + x) / (1 - x)) / 2; }
+double fnAtan(double x, double) { return std::atan(x); }
+double fnAsin(double x, double) { return std::asin(x); }
+double fnAcosec(double x, double) { return std::asin(1 / x); }
+double fnAcos(double x, double) { return std::acos(x); }
+double fnAsec(double x, double) { return std::acos(1 / x); }
+double fnAcot(double x, double) { return kHalfPi - std::atan(x); }
+double fnH(double x, double) { return x > 0 ? 1 : 0; }
+double fnLn(double x, double) { return std::log(x); }
+double fnLog10(double x, double) { return std::log(x) / std::log(10.0); }
+double fnExp(double x, double) { return std::exp(x); }
+double fnFact(double x, double) { return fact(x); }
+double fnRandom(double x, double) {
+  int n = toInt16(x);
+  int r = nextRandom();
+  return static_cast<double>(static_cast<std::int32_t>(n * r) / 32768);
+}
+double fnDegtorad(double x, double) { return x * kPi / 180; }
+double fnRadtodeg(double x, double) { return x * 180 / kPi; }
+double fnCube(double x, double) { return (x * x) * x; }
+double fnTen(double x, double) { return std::exp(std::log(10.0) * x); }
+// Each from the library directly: erf as 1 - erfc cancels near 0, erfc as
+// 1 - erf in the tail.
+double fnErfc(double x, double) { return std::erfc(x); }
+double fnErf(double x, double) { return std::erf(x); }
+double fnGamma(double x, double) { return gammaFunction(x); }
+double fnNdist(double x, double) { return ndist(x); }
+double fnBeta(double a, double b) {
+  return gammaFunction(a) * gammaFunction(b) / gammaFunction(a + b);
+}
+double fnPerm(double a, double b) { return fact(std::floor(a)) / fact(std::floor(a - b)); }
+double fnComb(double a, double b) {
+  return fact(std::floor(a)) / fact(std::floor(b)) / fact(std::floor(a - b));
+}
+double fnPdist(double a, double b) { return pdist(a, b); }
+double fnInt(double x, double) { return std::floor(x); }
+
+constexpr bool same(const char* a, const char* b) {
+  for (; *a || *b; a++, b++)
+    if (*a != *b) return false;
+  return true;
+}
+
 }  // namespace
 
-bool IsTwoArgumentFunction(int index) {
-  switch (index) {
-    case 1: case 8: case 9: case 44: case 45: case 46: case 47: case 48:
-      return true;
-    default:
-      return false;
-  }
-}
+// ORDER: as FunctionIndex.
+constexpr FunctionEntry kFunctions[kFunctionCount] = {
+    {"abs", 1, Pure, fnAbs},
+    {"pow", 2, Pure, fnPow},
+    {"fabs", 1, Pure, fnAbs},
+    {"bessj0", 1, Pure, fnBessj0},
+    {"bessj1", 1, Pure, fnBessj1},
+    {"bessy0", 1, Pure, fnBessy0},
+    {"bessy1", 1, Pure, fnBessy1},
+    {"gammln", 1, Pure, fnGammln},
+    {"gammp", 2, Pure | MayRaise, fnGammp},
+    {"gammq", 2, Pure | MayRaise, fnGammq},
+    {"sqrt", 1, Pure, fnSqrt},
+    {"sqr", 1, Pure, fnSqr},
+    {"sec", 1, Pure, fnSec},
+    {"cosec", 1, Pure, fnCosec},
+    {"cot", 1, Pure, fnCot},
+    {"sinh", 1, Pure, fnSinh},
+    {"cosh", 1, Pure, fnCosh},
+    {"tanh", 1, Pure, fnTanh},
+    {"sin", 1, Pure, fnSin},
+    {"cos", 1, Pure, fnCos},
+    {"asinh", 1, Pure, fnAsinh},
+    {"acosh", 1, Pure, fnAcosh},
+    {"tan", 1, Pure, fnTan},
+    {"atanh", 1, Pure, fnAtanh},
+    {"atan", 1, Pure, fnAtan},
+    {"asin", 1, Pure, fnAsin},
+    {"acosec", 1, Pure, fnAcosec},
+    {"acos", 1, Pure, fnAcos},
+    {"asec", 1, Pure, fnAsec},
+    {"acot", 1, Pure, fnAcot},
+    {"h", 1, Pure, fnH},
+    {"ln", 1, Pure, fnLn},
+    {"log10", 1, Pure, fnLog10},
+    {"exp", 1, Pure, fnExp},
+    {"fact", 1, Pure, fnFact},
+    {"random", 1, Advancing, fnRandom},
+    {"degtorad", 1, Pure, fnDegtorad},
+    {"radtodeg", 1, Pure, fnRadtodeg},
+    {"cube", 1, Pure, fnCube},
+    {"ten", 1, Pure, fnTen},
+    {"erfc", 1, Pure, fnErfc},
+    {"erf", 1, Pure, fnErf},
+    {"gamma", 1, Pure, fnGamma},
+    {"ndist", 1, Pure, fnNdist},
+    {"beta", 2, Pure, fnBeta},
+    {"perm", 2, Pure, fnPerm},
+    {"comb", 2, Pure, fnComb},
+    {"binom", 2, Pure, fnComb},
+    {"pdist", 2, Pure, fnPdist},
+    {"int", 1, Pure, fnInt},
+    {"log", 1, Pure, fnLn},
+};
+
+// The indices the evaluators name stand at their rows.
+static_assert(same(kFunctions[kFnAbs].name, "abs") && same(kFunctions[kFnFabs].name, "fabs"));
+static_assert(same(kFunctions[kFnSqrt].name, "sqrt") && same(kFunctions[kFnSqr].name, "sqr"));
+static_assert(same(kFunctions[kFnSin].name, "sin") && same(kFunctions[kFnCos].name, "cos"));
+static_assert(same(kFunctions[kFnLn].name, "ln") && same(kFunctions[kFnLog].name, "log"));
+static_assert(same(kFunctions[kFnExp].name, "exp") && same(kFunctions[kFnInt].name, "int"));
+static_assert(same(kFunctions[kFnRandom].name, "random") && same(kFunctions[kFnH].name, "h"));
+static_assert(same(kFunctions[kFnGammp].name, "gammp") && same(kFunctions[kFnGammq].name, "gammq"));
+
+constexpr std::array<const char*, kFunctionCount> Standardfunctionnames = [] {
+  std::array<const char*, kFunctionCount> names{};
+  for (int i = 0; i < kFunctionCount; i++) names[static_cast<std::size_t>(i)] = kFunctions[i].name;
+  return names;
+}();
 
 void ResetRandom() { randomState = 1; }
-
-double CallFunction(int index, double a, double b) {
-  const double x = a;
-  switch (index) {
-    case 0: return std::fabs(x);
-    case 1: return std::pow(a, b);
-    case 2: return std::fabs(x);
-    case 3: return bessj0(x);
-    case 4: return bessj1(x);
-    case 5: return bessy0(x);
-    case 6: return bessy1(x);
-    case 7: return gammln(x);
-    case 8: return gammp(a, b);
-    case 9: return gammq(a, b);
-    case 10: return std::sqrt(x);
-    case 11: return x * x;
-    case 12: return 1 / std::cos(x);
-    case 13: return 1 / std::sin(x);
-    case 14: return std::cos(x) / std::sin(x);
-    case 15: return std::sinh(x);
-    case 16: return (std::exp(x) + std::exp(-x)) / 2;
-    case 17: return std::tanh(x);
-    case 18: return std::sin(x);
-    case 19: return std::cos(x);
-    case 20: return inverseHyperbolicSine(x);
-    case 21: return std::log(x + std::sqrt(x * x - 1));
-    case 22: return std::sin(x) / std::cos(x);
-    case 23: return std::log((1 + x) / (1 - x)) / 2;
-    case 24: return std::atan(x);
-    case 25: return std::asin(x);
-    case 26: return std::asin(1 / x);
-    case 27: return std::acos(x);
-    case 28: return std::acos(1 / x);
-    case 29: return kHalfPi - std::atan(x);
-    case 30: return x > 0 ? 1 : 0;
-    case 31: return std::log(x);
-    case 32: return std::log(x) / std::log(10.0);
-    case 33: return std::exp(x);
-    case 34: return fact(x);
-    case 35: {
-      int n = toInt16(x);
-      int r = nextRandom();
-      return static_cast<double>(static_cast<std::int32_t>(n * r) / 32768);
-    }
-    case 36: return x * kPi / 180;
-    case 37: return x * 180 / kPi;
-    case 38: return (x * x) * x;
-    case 39: return std::exp(std::log(10.0) * x);
-    // Each from the library directly: erf as 1 - erfc cancels near 0, erfc as
-    // 1 - erf in the tail.
-    case 40: return std::erfc(x);
-    case 41: return std::erf(x);
-    case 42: return gammaFunction(x);
-    case 43: return ndist(x);
-    case 44: return gammaFunction(a) * gammaFunction(b) / gammaFunction(a + b);
-    case 45: return fact(std::floor(a)) / fact(std::floor(a - b));
-    case 46:
-    case 47: return fact(std::floor(a)) / fact(std::floor(b)) / fact(std::floor(a - b));
-    case 48: return pdist(a, b);
-    case 49: return std::floor(x);
-    case 50: return std::log(x);
-    default: return 0;
-  }
-}

@@ -8,14 +8,13 @@
 // Term             -> SignedFactor { "^" SignedFactor }   powers associate to the left: 2^3^2 is 64
 // SignedFactor     -> "-" Factor | Factor                 unary minus binds tighter: -2^2 is 4
 // Factor           -> number | "(" bexpression ")" | function | "poly(" | "call(" | "dpoly(" | name
-#include "engine/evaluator.h"
+#include "engine/evaluator_internal.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/evaluator_internal.h"
 #include "engine/expression_scanner.h"
 #include "engine/functions.h"
 #include "engine/limits.h"
@@ -258,14 +257,4 @@ void ReferenceEvaluate(const char* text, std::size_t length, double& value) {
   Scanner s = StartScan(text, length > 0x3fffffff ? 0x3fffffff : static_cast<int>(length));
   value = bexpression(s);
   if (s.ch != '\0') s.error(kErrSyntax);
-}
-
-int strpos(const char* text, const char* sub) {
-  const char* p = std::strstr(text, sub);
-  return p ? static_cast<int>(p - text) : -1;
-}
-
-void strlcopy(char* dst, const char* src, int n) {
-  std::memcpy(dst, src, static_cast<std::size_t>(n));
-  dst[n] = '\0';
 }

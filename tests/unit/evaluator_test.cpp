@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
@@ -143,6 +144,26 @@ TEST(Evaluator, IEvaluateStopsAtKeywords) {
     if (!c.error) {
       EXPECT_EQ(v, c.value);
     }
+  }
+}
+
+TEST(Evaluator, LeadingExpressionEndsAtTheFirstKeywordInItsOrder) {
+  // "goto" before "then" before "to" before ";", wherever each stands.
+  struct {
+    const char* text;
+    std::size_t length;
+  } cases[] = {
+      {"x>1 then goto l1", 9},
+      {"x>1 then y=2", 4},
+      {"a;b to c", 4},
+      {"total", 0},  // the "to" of total
+      {"1;2", 1},
+      {"x+1", 3},
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LeadingExpressionLength(c.text), c.length);
   }
 }
 

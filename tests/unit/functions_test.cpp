@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "engine/functions.h"
 #include "engine/run_state.h"
@@ -22,6 +24,49 @@ TEST(Functions, TableOrderLetsLongerNamesWin) {
   EXPECT_STREQ(Standardfunctionnames[0], "abs");
   EXPECT_STREQ(Standardfunctionnames[30], "h");
   EXPECT_STREQ(Standardfunctionnames[50], "log");
+}
+
+TEST(Functions, EachIndexNamesItsRow) {
+  const struct {
+    int index;
+    const char* name;
+    int arity;
+  } rows[] = {
+      {kFnAbs, "abs", 1},       {kFnPow, "pow", 2},         {kFnFabs, "fabs", 1},
+      {kFnBessj0, "bessj0", 1}, {kFnBessj1, "bessj1", 1},   {kFnBessy0, "bessy0", 1},
+      {kFnBessy1, "bessy1", 1}, {kFnGammln, "gammln", 1},   {kFnGammp, "gammp", 2},
+      {kFnGammq, "gammq", 2},   {kFnSqrt, "sqrt", 1},       {kFnSqr, "sqr", 1},
+      {kFnSec, "sec", 1},       {kFnCosec, "cosec", 1},     {kFnCot, "cot", 1},
+      {kFnSinh, "sinh", 1},     {kFnCosh, "cosh", 1},       {kFnTanh, "tanh", 1},
+      {kFnSin, "sin", 1},       {kFnCos, "cos", 1},         {kFnAsinh, "asinh", 1},
+      {kFnAcosh, "acosh", 1},   {kFnTan, "tan", 1},         {kFnAtanh, "atanh", 1},
+      {kFnAtan, "atan", 1},     {kFnAsin, "asin", 1},       {kFnAcosec, "acosec", 1},
+      {kFnAcos, "acos", 1},     {kFnAsec, "asec", 1},       {kFnAcot, "acot", 1},
+      {kFnH, "h", 1},           {kFnLn, "ln", 1},           {kFnLog10, "log10", 1},
+      {kFnExp, "exp", 1},       {kFnFact, "fact", 1},       {kFnRandom, "random", 1},
+      {kFnDegtorad, "degtorad", 1}, {kFnRadtodeg, "radtodeg", 1}, {kFnCube, "cube", 1},
+      {kFnTen, "ten", 1},       {kFnErfc, "erfc", 1},       {kFnErf, "erf", 1},
+      {kFnGamma, "gamma", 1},   {kFnNdist, "ndist", 1},     {kFnBeta, "beta", 2},
+      {kFnPerm, "perm", 2},     {kFnComb, "comb", 2},       {kFnBinom, "binom", 2},
+      {kFnPdist, "pdist", 2},   {kFnInt, "int", 1},         {kFnLog, "log", 1},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<std::size_t>(kFunctionCount));
+  for (std::size_t i = 0; i < std::size(rows); i++) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(rows[i].index, static_cast<int>(i));
+    EXPECT_STREQ(kFunctions[rows[i].index].name, rows[i].name);
+    EXPECT_STREQ(Standardfunctionnames[static_cast<std::size_t>(rows[i].index)], rows[i].name);
+    EXPECT_EQ(kFunctions[rows[i].index].arity, rows[i].arity);
+    EXPECT_EQ(IsTwoArgumentFunction(rows[i].index), rows[i].arity == 2);
+  }
+}
+
+TEST(Functions, OnlyRandomIsNotRepeatableAndOnlyTheIncompleteGammasRaise) {
+  for (int i = 0; i < kFunctionCount; i++) {
+    SCOPED_TRACE(kFunctions[i].name);
+    EXPECT_EQ((kFunctions[i].flags & Repeatable) != 0, i != kFnRandom);
+    EXPECT_EQ((kFunctions[i].flags & MayRaise) != 0, i == kFnGammp || i == kFnGammq);
+  }
 }
 
 struct FunctionCase {
