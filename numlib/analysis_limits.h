@@ -1,5 +1,6 @@
-// Capacities, iteration bounds and error numbers of the statements that
-// differentiate, integrate, interpolate and find roots of a kept expression.
+// Capacities and iteration bounds of the statements that
+// differentiate, integrate, interpolate and find roots of a kept expression,
+// and the iteration bound of the polynomial root searches.
 #pragma once
 
 // numdif and numdif2: halvings of the step (the table has kMaxHalvings + 1 rows).
@@ -16,6 +17,7 @@ inline constexpr int kMinRombergLevels = 4;
 inline constexpr int kMaxRk4Equations = 50;
 inline constexpr long kMaxRk4Steps = 1000000;
 
-// secant, newtonr, bisection and regula: iterations before giving up.
+// secant, newtonr, bisection and regula, and each Newton or Bairstow search of
+// the polynomial root statements: iterations before giving up.
 inline constexpr int kMaxRootIterations = 10000;
 

@@ -5,8 +5,9 @@
 #include <span>
 #include <vector>
 
-// Iterations of one Newton or Bairstow search.
-inline constexpr int kMaxRootIterations = 10000;
+// Iterations of one Newton or Bairstow search: kMaxRootIterations.
+#include "numlib/analysis_limits.h"
+
 // Sweeps of the Weierstrass iteration. Near multiple roots its changes can stay
 // above the tolerance for ever, so the sweeps are counted.
 inline constexpr int kMaxWeierSweeps = 10000;
