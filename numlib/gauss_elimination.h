@@ -1,8 +1,10 @@
 // Gaussian elimination on row-major blocks. Rows are exchanged only when a
 // pivot is exactly 0, taking the first row below with a nonzero entry in the
-// pivot column; there is no search for the largest pivot. Each routine polls
-// the run once per pivot column (PollRun) and returns at once after a stop
-// request, its block then partly eliminated.
+// pivot column; there is no search for the largest pivot. That is on purpose:
+// the results follow the published algorithm step by step, to the last digit,
+// and other pivots would change the operations and so the printed digits.
+// Each routine polls the run once per pivot column (PollRun) and returns at
+// once after a stop request, its block then partly eliminated.
 #pragma once
 
 enum class EliminationStatus {

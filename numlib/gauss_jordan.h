@@ -1,5 +1,7 @@
 // Inverse of a square row-major block by Gauss-Jordan elimination without row
-// exchanges: forward elimination, scaling of each row, back elimination.
+// exchanges: forward elimination, scaling of each row, back elimination. There
+// is no pivoting on purpose: the inverse follows the published algorithm step
+// by step, to the last digit, which any exchange of rows would change.
 #pragma once
 
 #include "numlib/gauss_elimination.h"
