@@ -230,7 +230,7 @@ run_goto() {
   printf '%-6s %8s %14s %14s\n' kind pairs total "per jump"
   show() {
     if [ "$count" = instructions ]; then
-      awk -v k="$1" -v n="$2" -v t="$3" 'BEGIN {printf "%-6s %8d %14d %14.0f\n", k, n, t, t / n}'
+      awk -v k="$1" -v n="$2" -v t="$3" 'BEGIN {printf "%-6s %8d %14.0f %14.0f\n", k, n, t, t / n}'
     else
       awk -v k="$1" -v n="$2" -v t="$3" 'BEGIN {printf "%-6s %8d %12.3f s %11.3f us\n", k, n, t / 1e9, t / n / 1e3}'
     fi
