@@ -39,25 +39,33 @@ int hasfirst(const char* text, const char* key) {
   return 0;
 }
 
-bool ReadKeyText(const char* key, std::string& text) {
+namespace {
+
+// Makes the next line current and returns its text after key; null, with
+// kErrParameterLine raised, when the line does not begin with key.
+const char* nextLineAfterKey(const char* key) {
   MoveOn();
-  if (!hasfirst(etext, key)) return false;
-  text.assign(etext + std::strlen(key));
-  return true;
+  return hasfirst(etext, key) ? etext + std::strlen(key) : nullptr;
+}
+
+}  // namespace
+
+bool ReadKeyText(const char* key, std::string& text) {
+  const char* p = nextLineAfterKey(key);
+  if (p) text.assign(p);
+  return p != nullptr;
 }
 
 bool ReadKeyName(const char* key, std::string& name) {
-  MoveOn();
-  if (!hasfirst(etext, key)) return false;
-  name = GetName(etext + std::strlen(key));
-  return true;
+  const char* p = nextLineAfterKey(key);
+  if (p) name = GetName(p);
+  return p != nullptr;
 }
 
 bool ReadKeyValue(const char* key, double& value) {
-  MoveOn();
-  if (!hasfirst(etext, key)) return false;
-  Evaluate(etext + std::strlen(key), value);
-  return errnum == 0;
+  const char* p = nextLineAfterKey(key);
+  if (p) Evaluate(p, value);
+  return p != nullptr && errnum == 0;
 }
 
 bool NextLineHasKey(const char* key) {
