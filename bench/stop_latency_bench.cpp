@@ -16,7 +16,6 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
-#include "engine/runner_internal.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 

@@ -13,7 +13,7 @@
 #include "engine/run_state.h"
 #include "engine/runner.h"
 #include "engine/runner_internal.h"
-#include "engine/statement_plan.h"
+#include "engine/line_plan.h"
 #include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"

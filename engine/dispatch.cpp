@@ -1,8 +1,14 @@
 // The statement dispatch table, in test order (ORDER MATTERS: keywords are
 // prefix tests, so "numdif2" stands before "numdif" and "saveinputas " before
 // "saveinput"; a line "c = 1" is a comment and "end1 = 5" ends the program).
+// The fourth column says how a line whose row is known runs again: a row
+// marked NoOp, Assign, Call or Next must have that handler.
 #include "engine/dispatch.h"
 
+#include <cstring>
+
+#include "engine/evaluator.h"
+#include "engine/line_scan.h"
 #include "engine/statements.h"
 #include "graphs/statements.h"
 #include "lotus/statements.h"
@@ -14,70 +20,81 @@ void gmaxStatement() { gmin(0); }
 }  // namespace
 
 const StatementEntry kStatementTable[] = {
-    {StatementTest::Prefix, "discard", DoDiscard},
-    {StatementTest::Prefix, "keep", DoKeep},
-    {StatementTest::Prefix, "clear", DoClear},
-    {StatementTest::Empty, "", nullptr},
-    {StatementTest::Prefix, "c ", DoComment},
-    {StatementTest::Prefix, "//", DoComment},
-    {StatementTest::Equal, "c", DoComment},
-    {StatementTest::Prefix, "start", DoStart},
-    {StatementTest::Prefix, "label", DoLabel},
-    {StatementTest::Prefix, "stop", DoStop},
-    {StatementTest::Prefix, "end", DoStop},
-    {StatementTest::Prefix, "return", DoReturn},
-    {StatementTest::Prefix, "goto", DoGoto},
-    {StatementTest::Prefix, "call", DoCallStatement},
-    {StatementTest::Prefix, ";", DoPrintText},
-    {StatementTest::Prefix, "for ", DoFor},
-    {StatementTest::Prefix, "next ", DoNext},
-    {StatementTest::Prefix, "readtext ", readtext},
-    {StatementTest::Prefix, "readvalue ", readvalue},
-    {StatementTest::Prefix, "showvect ", showvect},
-    {StatementTest::Prefix, "showmat ", showmat},
-    {StatementTest::Prefix, "showpoly ", showpoly},
-    {StatementTest::Prefix, "makevect ", makevect},
-    {StatementTest::Prefix, "makemat ", makemat},
-    {StatementTest::Prefix, "makepoly ", makepoly},
-    {StatementTest::Prefix, "defpoly ", defpoly},
-    {StatementTest::Prefix, "defvect ", defvect},
-    {StatementTest::Prefix, "defmat ", defmat},
-    {StatementTest::Prefix, "until ", DoUntil},
-    {StatementTest::Prefix, "repeat", DoRepeat},
-    {StatementTest::Prefix, "?", DoPrint},
-    {StatementTest::Dispatcher, "", DoMat},
-    {StatementTest::Dispatcher, "", DoPoly},
-    {StatementTest::Prefix, "vectstat ", vectstat},
-    {StatementTest::Prefix, "beep", DoBeep},
-    {StatementTest::Prefix, "showoutput", showoutput},
-    {StatementTest::Prefix, "message ", DoMessage},
-    {StatementTest::Prefix, "saveinputas ", saveinputas},
-    {StatementTest::Prefix, "saveinput", saveinput},
-    {StatementTest::Prefix, "csimplex", csimplex},
-    {StatementTest::Prefix, "cgradient", cgradient},
-    {StatementTest::Prefix, "gradminimum", gradminimum},
-    {StatementTest::Prefix, "nonlin", nonlin},
-    {StatementTest::Prefix, "secant", secant},
-    {StatementTest::Prefix, "bisection", bisection},
-    {StatementTest::Prefix, "regula", regula},
-    {StatementTest::Prefix, "newtonr", newtonr},
-    {StatementTest::Prefix, "writelotus", writelotus},
-    {StatementTest::Prefix, "readlotus", readlotus},
-    {StatementTest::Prefix, "writecsv", writecsv},
-    {StatementTest::Prefix, "readcsv", readcsv},
-    {StatementTest::Prefix, "gmin", gminStatement},
-    {StatementTest::Prefix, "gmax", gmaxStatement},
-    {StatementTest::Prefix, "numdif2", numdif2},
-    {StatementTest::Prefix, "numdif", numdif},
-    {StatementTest::Prefix, "laginter", laginter},
-    {StatementTest::Prefix, "cubeinter", cubeinter},
-    {StatementTest::Prefix, "integrate", integrate},
-    {StatementTest::Prefix, "rk4", rk4},
-    {StatementTest::Prefix, "graphxy", graphxy},
-    {StatementTest::Prefix, "graph3d", graph3d},
-    {StatementTest::Assignment, "=", DoAssignment},
-    {StatementTest::Prefix, "pause", DoPause},
-    {StatementTest::Prefix, "askstop", DoPause},
+    {StatementTest::Prefix, "discard", DoDiscard, LineStep::Unknown},
+    {StatementTest::Prefix, "keep", DoKeep, LineStep::Unknown},
+    {StatementTest::Prefix, "clear", DoClear, LineStep::Unknown},
+    {StatementTest::Empty, "", nullptr, LineStep::Unknown},
+    {StatementTest::Prefix, "c ", DoComment, LineStep::NoOp},
+    {StatementTest::Prefix, "//", DoComment, LineStep::NoOp},
+    {StatementTest::Equal, "c", DoComment, LineStep::NoOp},
+    {StatementTest::Prefix, "start", DoStart, LineStep::NoOp},
+    {StatementTest::Prefix, "label", DoLabel, LineStep::NoOp},
+    {StatementTest::Prefix, "stop", DoStop, LineStep::Unknown},
+    {StatementTest::Prefix, "end", DoStop, LineStep::Unknown},
+    {StatementTest::Prefix, "return", DoReturn, LineStep::Unknown},
+    {StatementTest::Prefix, "goto", DoGoto, LineStep::Unknown},
+    {StatementTest::Prefix, "call", DoCallStatement, LineStep::Call},
+    {StatementTest::Prefix, ";", DoPrintText, LineStep::Unknown},
+    {StatementTest::Prefix, "for ", DoFor, LineStep::Unknown},
+    {StatementTest::Prefix, "next ", DoNext, LineStep::Next},
+    {StatementTest::Prefix, "readtext ", readtext, LineStep::Unknown},
+    {StatementTest::Prefix, "readvalue ", readvalue, LineStep::Unknown},
+    {StatementTest::Prefix, "showvect ", showvect, LineStep::Unknown},
+    {StatementTest::Prefix, "showmat ", showmat, LineStep::Unknown},
+    {StatementTest::Prefix, "showpoly ", showpoly, LineStep::Unknown},
+    {StatementTest::Prefix, "makevect ", makevect, LineStep::Unknown},
+    {StatementTest::Prefix, "makemat ", makemat, LineStep::Unknown},
+    {StatementTest::Prefix, "makepoly ", makepoly, LineStep::Unknown},
+    {StatementTest::Prefix, "defpoly ", defpoly, LineStep::Unknown},
+    {StatementTest::Prefix, "defvect ", defvect, LineStep::Unknown},
+    {StatementTest::Prefix, "defmat ", defmat, LineStep::Unknown},
+    {StatementTest::Prefix, "until ", DoUntil, LineStep::Unknown},
+    {StatementTest::Prefix, "repeat", DoRepeat, LineStep::NoOp},
+    {StatementTest::Prefix, "?", DoPrint, LineStep::Unknown},
+    {StatementTest::Dispatcher, "", DoMat, LineStep::Unknown},
+    {StatementTest::Dispatcher, "", DoPoly, LineStep::Unknown},
+    {StatementTest::Prefix, "vectstat ", vectstat, LineStep::Unknown},
+    {StatementTest::Prefix, "beep", DoBeep, LineStep::Unknown},
+    {StatementTest::Prefix, "showoutput", showoutput, LineStep::Unknown},
+    {StatementTest::Prefix, "message ", DoMessage, LineStep::Unknown},
+    {StatementTest::Prefix, "saveinputas ", saveinputas, LineStep::Unknown},
+    {StatementTest::Prefix, "saveinput", saveinput, LineStep::Unknown},
+    {StatementTest::Prefix, "csimplex", csimplex, LineStep::Unknown},
+    {StatementTest::Prefix, "cgradient", cgradient, LineStep::Unknown},
+    {StatementTest::Prefix, "gradminimum", gradminimum, LineStep::Unknown},
+    {StatementTest::Prefix, "nonlin", nonlin, LineStep::Unknown},
+    {StatementTest::Prefix, "secant", secant, LineStep::Unknown},
+    {StatementTest::Prefix, "bisection", bisection, LineStep::Unknown},
+    {StatementTest::Prefix, "regula", regula, LineStep::Unknown},
+    {StatementTest::Prefix, "newtonr", newtonr, LineStep::Unknown},
+    {StatementTest::Prefix, "writelotus", writelotus, LineStep::Unknown},
+    {StatementTest::Prefix, "readlotus", readlotus, LineStep::Unknown},
+    {StatementTest::Prefix, "writecsv", writecsv, LineStep::Unknown},
+    {StatementTest::Prefix, "readcsv", readcsv, LineStep::Unknown},
+    {StatementTest::Prefix, "gmin", gminStatement, LineStep::Unknown},
+    {StatementTest::Prefix, "gmax", gmaxStatement, LineStep::Unknown},
+    {StatementTest::Prefix, "numdif2", numdif2, LineStep::Unknown},
+    {StatementTest::Prefix, "numdif", numdif, LineStep::Unknown},
+    {StatementTest::Prefix, "laginter", laginter, LineStep::Unknown},
+    {StatementTest::Prefix, "cubeinter", cubeinter, LineStep::Unknown},
+    {StatementTest::Prefix, "integrate", integrate, LineStep::Unknown},
+    {StatementTest::Prefix, "rk4", rk4, LineStep::Unknown},
+    {StatementTest::Prefix, "graphxy", graphxy, LineStep::Unknown},
+    {StatementTest::Prefix, "graph3d", graph3d, LineStep::Unknown},
+    {StatementTest::Assignment, "=", DoAssignment, LineStep::Assign},
+    {StatementTest::Prefix, "pause", DoPause, LineStep::Unknown},
+    {StatementTest::Prefix, "askstop", DoPause, LineStep::Unknown},
 };
 
 const int kStatementCount = sizeof(kStatementTable) / sizeof(kStatementTable[0]);
+
+bool RowTakes(const StatementEntry& row, const char* text) {
+  switch (row.test) {
+    case StatementTest::Prefix: return firstpart(text, row.prefix) != 0;
+    case StatementTest::Equal: return std::strcmp(text, row.prefix) == 0;
+    case StatementTest::Assignment: return strpos(text, "=") > 0;
+    case StatementTest::Empty:
+    case StatementTest::Dispatcher: return false;
+  }
+  return false;
+}

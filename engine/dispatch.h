@@ -9,12 +9,27 @@ enum class StatementTest {
   Assignment,  // "=" found after the first character
 };
 
+// How a line whose row is known runs again without the table (line_plan.h).
+enum class LineStep : unsigned char {
+  Unknown,  // the row's handler runs each time
+  NoOp,     // the statement does nothing but end the line
+  Assign,   // an assignment: keeps its target and compiled value
+  Call,     // call: keeps its label line
+  Next,     // next: keeps its loop variable and for line
+};
+
 struct StatementEntry {
   StatementTest test;
   const char* prefix;
   void (*handler)();
+  LineStep step;
 };
 
 // The table in test order; the first entry whose test succeeds handles the line.
 extern const StatementEntry kStatementTable[];
 extern const int kStatementCount;
+
+// Whether the row's test takes the statement text: Prefix, Equal and
+// Assignment rows only (an Empty row never takes one, a Dispatcher row tells
+// by setting done once entered).
+bool RowTakes(const StatementEntry& row, const char* text);

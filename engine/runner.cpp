@@ -1,4 +1,9 @@
-// Program runner: RunGo, the line loop, DoOne's dispatch and the run report.
+// Program runner: RunGo, the line loop, one line's dispatch and the run report.
+// The way of one line: RunGo finds the start line and calls DoCall, the line
+// loop; DoCall runs each line through DoOne (or, for a line already run in
+// this run, straight from its plan, line_plan.h) until the end, an error, a
+// stop or a return line; DoOne gives the line's statement text to the table
+// (dispatch.cpp); the run ends with WError's report.
 #include "engine/runner.h"
 
 #include <chrono>
@@ -15,13 +20,14 @@
 #include "engine/host.h"
 #include "engine/input_files.h"
 #include "engine/limits.h"
+#include "engine/line_plan.h"
 #include "engine/line_scan.h"
 #include "engine/messages.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/runner_internal.h"
-#include "engine/statement_plan.h"
 #include "engine/statements.h"
+#include "engine/test_hooks.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 
@@ -34,7 +40,6 @@ unsigned errline = 0;
 unsigned errpos = 0;
 volatile std::sig_atomic_t dostop = 0;
 unsigned currentRunNumber = 0;
-StatementPlan* currentPlan = nullptr;
 unsigned long statementSteps = 0;
 int pollCountdown = 1;
 
@@ -70,6 +75,44 @@ bool beginsWithReturn(const TextStruct* line) {
   return firstpart(t, "return") != 0;
 }
 
+// The plain way of a statement text at etext (the line's own, or what follows
+// an if's condition): an optional "then", then the table in test order.
+// Nothing is kept; the line plans give the same result the short way.
+void dispatchPlain() {
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  // An empty statement is done; the tests go on and find nothing.
+  if (*etext == '\0') done = 1;
+  for (int i = 0; i < kStatementCount; i++) {
+    const StatementEntry& s = kStatementTable[i];
+    if (s.test == StatementTest::Dispatcher) {
+      s.handler();
+      if (done) return;
+      continue;
+    }
+    if (!RowTakes(s, etext)) continue;
+    s.handler();
+    return;
+  }
+  if (!done) RaiseError(kErrUnknownInstruction);
+}
+
+// The plain way of a line: its if's condition, then its statement.
+void runPlain(TextStruct* line) {
+  const char* t = line->text.c_str();
+  SkipSpaces(&t);
+  etext = t;
+  execline = line->linenum;
+  done = 0;
+  if (firstpart(t, "if")) {
+    IfPlan fresh;
+    if (!DoIf(fresh)) return;
+  }
+  dispatchPlain();
+}
+
 }  // namespace
 
 void RunGo() {
@@ -96,7 +139,9 @@ void RunGo() {
   etextstruct = start;
   linesRun = 0;
   runCount = runCount == ~0u ? 1 : runCount + 1;
-  currentRunNumber = runCount;
+  // Without the fast paths no run number is given: nothing found in the
+  // program text is kept for the run (the labels, loop heads, line plans).
+  currentRunNumber = FastPaths() ? runCount : 0;
   stopPolled = host().canRequestStop();
   runStart = nextPoll = std::chrono::steady_clock::now();
   pollCountdown = 1;
@@ -139,7 +184,38 @@ void RunGo() {
   OutStatus.curline = OutStatus.firstline;
 }
 
-void SetLineBudget(unsigned long lines) { lineBudget = lines; }
+void DoCall() {
+  const unsigned run = RunGeneration();
+  const bool countOrPoll = lineBudget != 0 || stopPolled;
+  LinePlan* plan = CheckedPlan(etextstruct, run);
+  for (;;) {
+    if (!plan || !RunKnownLine(etextstruct, plan)) DoOne();
+    if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
+    if (countOrPoll) {
+      // A spent budget ends the run as a stop request does.
+      if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
+      // The window's Escape key: the only way out of a program that never pauses.
+      if (stopPolled) {
+        PollRun();
+        statementSteps = 0;
+      }
+    }
+    if (etextstruct) etextstruct = etextstruct->nextline;
+    if (!etextstruct) {
+      returnMet = false;
+      return;
+    }
+    // Whether the next line is a return depends on its text alone: its plan
+    // knows.
+    plan = CheckedPlan(etextstruct, run);
+    if (!plan) plan = PlanForRun(etextstruct, run);
+    const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
+    if (errnum != 0 || isReturn || dostop) {
+      returnMet = isReturn;
+      return;
+    }
+  }
+}
 
 bool PollRunSlow() {
   pollCountdown = kPollSteps;
@@ -156,22 +232,31 @@ bool PollRunSlow() {
   return dostop != 0;
 }
 
-void ResetEngineState() {
-  InitBuffers();
-  ClearWin(InStatus, 0);
-  ClearWin(OutStatus, 0);
-  ClearVars();
-  ResetRandom();
-  errnum = errline = errpos = 0;
-  execline = 0;
-  etextstruct = nullptr;
-  etext = "";
-  done = 0;
-  keepoutput = 1;
-  dostop = 0;
-  saveiname.clear();
-  saveoname.clear();
-  haschanged = 0;
+void DoOne() {
+  TextStruct* line = etextstruct;
+  const bool fast = FastPaths();
+  if (fast) {
+    LinePlan* known = CheckedPlan(line, RunGeneration());
+    if (known && RunKnownLine(line, known)) return;
+  }
+  // "#!" on the first line makes the program file an executable script
+  // (#!/usr/bin/env -S quorva --run): that line is a comment.
+  if (line == InStatus.firstline && line->text.compare(0, 2, "#!") == 0) {
+    execline = line->linenum;
+    done = 1;
+    return;
+  }
+  // Lines are loaded whole, however long; running one has a limit.
+  if (line->text.size() > kMaxLineLength) {
+    execline = line->linenum;
+    done = 1;
+    RaiseError(kErrLineTooLong);
+    return;
+  }
+  if (fast)
+    DispatchRemembering(line);
+  else
+    runPlain(line);
 }
 
 void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }
@@ -210,241 +295,6 @@ void RunSubroutineFrom(TextStruct* label) {
   // After a stop request the report names the line of the pause.
   if (!dostop) execline = savedLineNumber;
   done = savedDone;
-}
-
-void LinePlanDeleter::operator()(LinePlan* plan) const { delete plan; }
-
-namespace {
-
-// The line's plan, made on first use and started afresh when the text has
-// changed. The program text cannot change during a run, so one comparison per
-// run will do.
-LinePlan& planFor(TextStruct* line) {
-  if (!line->plan) line->plan.reset(new LinePlan);
-  LinePlan& plan = *line->plan;
-  const unsigned run = RunGeneration();
-  if (run == 0 || plan.checkedRun != run) {
-    if (plan.text != line->text) {
-      plan = LinePlan();
-      plan.text = line->text;
-      const char* t = line->text.c_str();
-      SkipSpaces(&t);
-      plan.lead = static_cast<int>(t - line->text.c_str());
-      plan.isIf = firstpart(t, "if") != 0;
-      plan.isReturn = firstpart(t, "return") != 0;
-    }
-    plan.checkedRun = run;
-  }
-  return plan;
-}
-
-// An assignment to a plain name whose plan is ready, as DoAssign does it:
-// evaluate, then set or create the variable.
-inline void assignPlanned(StatementPlan& plan) {
-  done = 1;
-  double v = 0;
-  EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
-               plan.value, v);
-  if (errnum != 0) return;
-  if (double* first = plan.firstValue())
-    *first = v;
-  else
-    SetSimpleVar(plan.name, v);
-}
-
-// Runs a statement whose dispatch is known, as its table row would.
-[[gnu::always_inline]] inline void runStep(StatementSlot& slot) {
-  switch (slot.step) {
-    case FastStep::Nothing: done = 1; return;
-    case FastStep::Assign: assignPlanned(slot.plan); return;
-    case FastStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
-    case FastStep::Next: currentPlan = &slot.plan; DoNext(); return;
-    case FastStep::None: return;
-  }
-}
-
-// After a row's handler has run: whether the row's statement can run again
-// without the table.
-void noteStep(LinePlan& line, int slotIndex) {
-  StatementSlot& slot = line.slot[slotIndex];
-  const StatementEntry& s = kStatementTable[slot.row];
-  void (*h)() = s.handler;
-  if ((s.test == StatementTest::Prefix || s.test == StatementTest::Equal) &&
-      (h == DoComment || h == DoLabel || h == DoStart || h == DoRepeat))
-    slot.step = FastStep::Nothing;
-  else if (h == DoCallStatement)
-    slot.step = FastStep::Call;
-  else if (h == DoNext)
-    slot.step = FastStep::Next;
-  else if (h == DoAssignment && slot.plan.ready && !slot.plan.indexed)
-    slot.step = FastStep::Assign;
-  if (slot.step == FastStep::None) return;
-  if (line.isIf)
-    line.ifInner = slotIndex;
-  else
-    line.direct = &slot;
-}
-
-// Dispatches the statement text at etext (the line's own, or what follows an
-// if's condition): an optional "then", then the table in test order.
-void dispatchStatement(TextStruct* line, LinePlan& plan) {
-  if (firstpart(etext, "then")) {
-    etext += 4;
-    SkipSpaces(&etext);
-  }
-  // The row that handles a statement text depends on the text alone: the row
-  // found last time for this text handles it again, and no earlier row can.
-  const int offset = static_cast<int>(etext - line->text.c_str());
-  const int slotIndex = offset == 0 ? 0 : 1;
-  StatementSlot& slot = plan.slot[slotIndex];
-  const bool known = slot.offset == offset;
-  if (known && slot.step != FastStep::None) {
-    runStep(slot);
-    return;
-  }
-  // An empty statement is done; the tests go on and find nothing.
-  if (*etext == '\0') done = 1;
-  auto handle = [&](int row) {
-    slot.offset = offset;
-    slot.row = row;
-    void (*h)() = kStatementTable[row].handler;
-    if (h == DoAssignment || h == DoNext || h == DoCallStatement) currentPlan = &slot.plan;
-    h();
-    noteStep(plan, slotIndex);
-  };
-  int start = 0;
-  if (known) {
-    const int row = slot.row;
-    if (kStatementTable[row].test != StatementTest::Dispatcher) {
-      handle(row);
-      return;
-    }
-    start = row;
-  }
-  for (int i = start; i < kStatementCount; i++) {
-    const StatementEntry& s = kStatementTable[i];
-    switch (s.test) {
-      case StatementTest::Prefix:
-        if (!firstpart(etext, s.prefix)) continue;
-        handle(i);
-        return;
-      case StatementTest::Equal:
-        if (std::strcmp(etext, s.prefix) != 0) continue;
-        handle(i);
-        return;
-      case StatementTest::Empty:
-        continue;
-      case StatementTest::Dispatcher:
-        s.handler();
-        if (!done) continue;
-        slot.offset = offset;
-        slot.row = i;
-        return;
-      case StatementTest::Assignment:
-        if (strpos(etext, "=") <= 0) continue;
-        handle(i);
-        return;
-    }
-  }
-  if (!done) RaiseError(kErrUnknownInstruction);
-}
-
-// The plan of a line checked against its text in this run, else null.
-inline LinePlan* checkedPlan(const TextStruct* line, unsigned run) {
-  LinePlan* plan = line->plan.get();
-  return plan && run != 0 && plan->checkedRun == run ? plan : nullptr;
-}
-
-// A line already run in this run goes the short way: its statement, or its
-// if's condition, is known (known is the line's checked plan). False when the
-// line must be dispatched.
-inline bool runKnownLine(TextStruct* line, LinePlan* known) {
-  if (!known) return false;
-  if (known->direct) {
-    StatementSlot& slot = *known->direct;
-    etext = line->text.c_str() + slot.offset;
-    execline = line->linenum;
-    done = 0;
-    runStep(slot);
-    return true;
-  }
-  if (known->isIf && known->ifPlan.ready) {
-    etext = line->text.c_str() + known->lead;
-    execline = line->linenum;
-    done = 0;
-    if (!DoIf(known->ifPlan)) return true;
-    if (known->ifInner >= 0) {
-      // etext stands at the statement part, before any "then".
-      StatementSlot& slot = known->slot[known->ifInner];
-      etext = line->text.c_str() + slot.offset;
-      runStep(slot);
-      return true;
-    }
-    dispatchStatement(line, *known);
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-void DoOne() {
-  TextStruct* line = etextstruct;
-  if (runKnownLine(line, checkedPlan(line, RunGeneration()))) return;
-  // "#!" on the first line makes the program file an executable script
-  // (#!/usr/bin/env -S quorva --run): that line is a comment.
-  if (line == InStatus.firstline && line->text.compare(0, 2, "#!") == 0) {
-    execline = line->linenum;
-    done = 1;
-    return;
-  }
-  // Lines are loaded whole, however long; running one has a limit.
-  if (line->text.size() > kMaxLineLength) {
-    execline = line->linenum;
-    done = 1;
-    RaiseError(kErrLineTooLong);
-    return;
-  }
-  LinePlan& plan = planFor(line);
-  etext = line->text.c_str() + plan.lead;
-  execline = line->linenum;
-  done = 0;
-  if (plan.isIf && !DoIf(plan.ifPlan)) return;
-  dispatchStatement(line, plan);
-}
-
-void DoCall() {
-  const unsigned run = RunGeneration();
-  const bool countOrPoll = lineBudget != 0 || stopPolled;
-  LinePlan* plan = checkedPlan(etextstruct, run);
-  for (;;) {
-    if (!runKnownLine(etextstruct, plan)) DoOne();
-    if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
-    if (countOrPoll) {
-      // A spent budget ends the run as a stop request does.
-      if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
-      // The window's Escape key: the only way out of a program that never pauses.
-      if (stopPolled) {
-        PollRun();
-        statementSteps = 0;
-      }
-    }
-    if (etextstruct) etextstruct = etextstruct->nextline;
-    if (!etextstruct) {
-      returnMet = false;
-      return;
-    }
-    // Whether the next line is a return depends on its text alone: its plan
-    // knows (a return line itself never runs, so its plan may be made here).
-    plan = checkedPlan(etextstruct, run);
-    if (!plan && run != 0 && etextstruct->text.size() <= kMaxLineLength)
-      plan = &planFor(etextstruct);
-    const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
-    if (errnum != 0 || isReturn || dostop) {
-      returnMet = isReturn;
-      return;
-    }
-  }
 }
 
 void DoAssign(const char* target, const char* valueText) {
@@ -486,7 +336,7 @@ void DoAssignment() {
   StatementPlan* plan = TakeStatementPlan();
   done = 1;
   if (plan && plan->ready && !plan->indexed) {
-    assignPlanned(*plan);
+    AssignPlanned(*plan);
     return;
   }
   // The target ends at the first ":" or "=" after the first character;
@@ -545,3 +395,23 @@ void WError() {
     AppLine(OutStatus, buf);
   }
 }
+
+void ResetEngineState() {
+  InitBuffers();
+  ClearWin(InStatus, 0);
+  ClearWin(OutStatus, 0);
+  ClearVars();
+  ResetRandom();
+  errnum = errline = errpos = 0;
+  execline = 0;
+  etextstruct = nullptr;
+  etext = "";
+  done = 0;
+  keepoutput = 1;
+  dostop = 0;
+  saveiname.clear();
+  saveoname.clear();
+  haschanged = 0;
+}
+
+void SetLineBudget(unsigned long lines) { lineBudget = lines; }

@@ -23,3 +23,7 @@ void RunSubroutineFrom(TextStruct* label);
 void RunExpressionSubroutine(const char* labelName);
 // Whether a subroutine run by call( in an expression is in progress.
 bool InExpressionSubroutine();
+
+// The engine as at application start: both buffers one empty line, only pi
+// and e, the random generator restarted, no error, no file names.
+void ResetEngineState();

@@ -8,6 +8,7 @@
 #include "engine/evaluator.h"
 #include "engine/evaluator_internal.h"
 #include "engine/run_state.h"
+#include "engine/test_hooks.h"
 #include "fuzz/fuzz_common.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Outcome {
 
 Outcome evaluate(const std::string& text, bool fast, bool leading) {
   FuzzResetEngine(true);
-  SetFastEvaluation(fast);
+  SetFastPaths(fast);
   double v = 0;
   for (int k = 0; k < 2; k++) {
     errnum = errline = errpos = 0;
@@ -28,7 +29,7 @@ Outcome evaluate(const std::string& text, bool fast, bool leading) {
     else
       Evaluate(text.c_str(), v);
   }
-  SetFastEvaluation(true);
+  SetFastPaths(true);
   return {v, errnum, errline, errpos};
 }
 

@@ -1,7 +1,9 @@
 // Fuzz target: whole runs of valid programs made by the program generator
 // from the fuzzer's bytes (fuzz/program_generator.h). The first byte chooses
-// how the program runs: with or without an evaluation budget, on the fast or
-// the reference evaluation path, or on both, whose outputs must then agree.
+// how the program runs: with or without an evaluation budget, on the fast
+// paths (line plans, compiled expressions) or the plain ones (the runner's
+// table loop, the reference evaluator), or on both, whose outputs must then
+// agree.
 // After every run the variable store must be consistent.
 //
 // An input may also be a program as text (the form the kept failing inputs
@@ -34,7 +36,7 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
-#include "engine/runner_internal.h"
+#include "engine/test_hooks.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "fuzz/fuzz_common.h"
@@ -152,12 +154,12 @@ Outcome run(const Input& in, bool fast) {
   FuzzResetEngine(false);
   SetLineBudget(kLineBudget);
   SetEvaluationBudget(in.evaluations);
-  SetFastEvaluation(fast);
+  SetFastPaths(fast);
   removeScratchFiles();
   TheFuzzHost().setAnswers(in.answers.empty() ? std::vector<std::string>{"1"} : in.answers);
   LoadLines(InStatus, in.program);
   RunGo();
-  SetFastEvaluation(true);
+  SetFastPaths(true);
   checkVariables();
   Outcome out;
   for (TextStruct* l = OutStatus.firstline; l; l = l->nextline) out.output.push_back(l->text);

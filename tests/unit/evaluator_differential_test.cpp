@@ -1,17 +1,23 @@
-// The fast evaluation path against the reference path on generated expressions
-// and programs, valid and broken: values, error numbers, lines, positions and
-// printed output must be identical.
+// The fast paths against the plain ones on generated expressions and
+// programs, valid and broken: values, error numbers, lines, positions and
+// printed output must be identical. For expressions that is the compiled
+// program against the reference evaluator; for programs also the line plans,
+// with the labels, loop heads and assignment targets they keep, against the
+// runner's plain table loop.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/evaluator.h"
 #include "engine/evaluator_internal.h"
 #include "engine/functions.h"
 #include "engine/run_state.h"
-#include "engine/runner_internal.h"
+#include "engine/runner.h"
+#include "engine/test_hooks.h"
+#include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "tests/support/run_program.h"
 
@@ -120,7 +126,7 @@ struct Outcome {
 Outcome evaluateWith(bool fast, const std::string& text, unsigned priorError, bool iev) {
   defineVariables();
   execline = 12;
-  SetFastEvaluation(fast);
+  SetFastPaths(fast);
   double v = -1;
   // Twice: the first fast evaluation compiles, the second runs from the cache.
   for (int k = 0; k < 2; k++) {
@@ -134,7 +140,7 @@ Outcome evaluateWith(bool fast, const std::string& text, unsigned priorError, bo
     else
       Evaluate(text.c_str(), v);
   }
-  SetFastEvaluation(true);
+  SetFastPaths(true);
   return {v, errnum, errline, errpos};
 }
 
@@ -166,7 +172,7 @@ TEST(EvaluatorDifferential, ChangingVariablesBetweenEvaluations) {
   const char* text = "a + b[2] + poly(Q, 2)";
   for (bool fast : {false, true}) {
     SCOPED_TRACE(fast ? "fast" : "reference");
-    SetFastEvaluation(fast);
+    SetFastPaths(fast);
     ResetEngine();
     double v = 0;
     errnum = 0;
@@ -191,40 +197,64 @@ TEST(EvaluatorDifferential, ChangingVariablesBetweenEvaluations) {
     EXPECT_EQ(errnum, 0u);
     EXPECT_EQ(v, 7);
   }
-  SetFastEvaluation(true);
+  SetFastPaths(true);
 }
 
 // Random programs: assignments, prints, loops, subroutines called from
-// statements and from expressions, conditions and definitions.
+// statements and from expressions, conditions, jumps and definitions, with
+// subroutines that clear, re-create and resize the variables the calling
+// lines keep.
 class ProgramGenerator {
  public:
   explicit ProgramGenerator(unsigned seed) : m_rng(seed), m_expr(seed + 1) {}
 
   std::string program() {
-    std::string p = "x=1\ny=2\nk=0\nstart\n";
+    std::string p = "c set-up\nstart\nx=1\ny=2\nk=0\nj=1\nr=1\n";
     int lines = 3 + pick(12);
     for (int i = 0; i < lines; i++) p += line() + "\n";
-    p += "stop\nlabel s\nk=k+1\nr=x*k\nif k<3 then r=call(s, r)+1\nreturn\nlabel u\n?k\nreturn\n";
+    p += "stop\nlabel s\nk=k+1\nr=x*k\nif k<3 then r=call(s, r)+1\nreturn\nlabel u\n?k\nreturn\n"
+         "label w\nclear\nx=3\ny=2\nk=0\nr=1\nreturn\nlabel z\nmakevect x\n:size 2\nreturn\n";
     return p;
   }
 
  private:
   int pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
 
+  // Mostly an expression that evaluates, sometimes any generated text.
+  std::string expr(int depth = 0) {
+    if (depth == 0 && pick(40) == 0) return m_expr.expression();
+    static const char* kOperands[] = {"x", "y", "k", "j", "2", "0.5", "3", "v[2]", "v[j]", "r", "pi"};
+    static const char* kOps[] = {"+", "-", "*", "/", "^", "+", "*"};
+    std::string s = depth < 2 && pick(4) == 0 ? "sqr(" + expr(depth + 1) + ")"
+                                              : kOperands[pick(static_cast<int>(std::size(kOperands)))];
+    for (int n = pick(3); n > 0; n--)
+      s += std::string(kOps[pick(static_cast<int>(std::size(kOps)))]) +
+           (depth < 2 && pick(3) == 0 ? "(" + expr(depth + 1) + ")"
+                                      : kOperands[pick(static_cast<int>(std::size(kOperands)))]);
+    return s;
+  }
+
   std::string line() {
-    switch (pick(10)) {
-      case 0: return "x=" + m_expr.expression();
-      case 1: return "?" + m_expr.expression() + ";" + m_expr.expression();
-      case 2: return "if " + m_expr.expression() + " then y=" + m_expr.expression();
-      case 3: return "for j=1 to 3\ny=y+" + m_expr.expression() + "\nnext j";
+    switch (pick(16)) {
+      case 0: return "x=" + expr();
+      case 1: return "?" + expr() + ";" + expr();
+      case 2: return "if " + expr() + " then y=" + expr();
+      case 3: return "for j=1 to 3\ny=y+" + expr() + "\nnext j";
       case 4: return "?call(s, r);k";
       case 5: return "call u";
-      case 6: return "defvect w\n:size 2\n:" + m_expr.expression() + "\n:" + m_expr.expression() +
+      case 6: return "defvect w\n:size 2\n:" + expr() + "\n:" + expr() +
                      "\nshowvect w";
-      case 7: return "k=0\nrepeat\nk=k+1\nuntil k>" + m_expr.expression();
-      case 8: return "if " + m_expr.expression() + " goto done" + std::to_string(pick(2)) +
+      case 7: return "k=0\nrepeat\nk=k+1\nuntil k>" + expr();
+      case 8: return "if " + expr() + " goto done" + std::to_string(pick(2)) +
                      "\n?1\nlabel done0";
-      default: return "y=" + m_expr.expression() + "\n?y";
+      case 9: return "for j=1 to 2\nfor q=1 to 2\nx=x+q*j\nif x>" + expr() +
+                     " then call " + (pick(2) ? "w" : "z") + "\nnext q\n?x\nnext j";
+      case 10: return "v[" + expr() + "]=" + expr();
+      case 11: return pick(2) ? "c a comment\n\n// another" : "label l" + std::to_string(pick(3));
+      case 12: return "if " + expr() + " then ?" + expr();
+      case 13: return "call " + std::string(pick(2) ? "w" : "z") + "\nx=" + expr() + "\n?x";
+      case 14: return "n=0\nlabel back\nn=n+1\nif n<" + expr() + " goto back\n?n";
+      default: return "y=" + expr() + "\n?y";
     }
   }
 
@@ -232,30 +262,71 @@ class ProgramGenerator {
   ExpressionGenerator m_expr;
 };
 
+struct RunOutcome {
+  std::string output;
+  unsigned num, line, pos;
+};
+
+RunOutcome outcome() { return {OutputText(), errnum, errline, errpos}; }
+
+// The program run twice on one path, with one line changed in place before
+// the second run: the line plans of the first run serve the second, except
+// on the changed line.
+std::vector<RunOutcome> runTwice(const std::string& program, bool fast, unsigned changed) {
+  SetFastPaths(fast);
+  ResetEngine();
+  CreateMatrix("v", 3, 1)->val = {10, 20, 30};
+  std::vector<RunOutcome> runs;
+  RunProgram(program);
+  runs.push_back(outcome());
+  if (TextStruct* line = LineAt(InStatus, 1 + changed % InStatus.numlines)) {
+    std::string text = line->text;
+    std::size_t eq = text.find('=');
+    line->text = eq == std::string::npos ? "?" + text : text.substr(0, eq + 1) + "2*" + text.substr(eq + 1);
+  }
+  RunGo();
+  runs.push_back(outcome());
+  SetFastPaths(true);
+  return runs;
+}
+
+TEST(EvaluatorDifferential, PlainPathsKeepNoLinePlan) {
+  const std::string program = "for j=1 to 3\nx=j\ncall s\nnext j\nif x>1 goto e\nlabel e\nstop\n"
+                              "label s\nreturn\n";
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast" : "plain");
+    SetFastPaths(fast);
+    ResetEngine();
+    RunProgram(program);
+    EXPECT_EQ(errnum, 7u);
+    int planned = 0;
+    for (TextStruct* line = InStatus.firstline; line; line = line->nextline)
+      planned += line->plan != nullptr;
+    EXPECT_EQ(planned > 0, fast);
+  }
+  SetFastPaths(true);
+}
+
 TEST(EvaluatorDifferential, GeneratedPrograms) {
   ProgramGenerator gen(7);
   SetLineBudget(5000);  // generated loops need not end
-  for (int n = 0; n < 3000; n++) {
+  int normalEnds = 0;
+  for (unsigned n = 0; n < 3000; n++) {
     std::string program = gen.program();
     SCOPED_TRACE(program);
-    std::string outputs[2];
-    unsigned states[2][3];
-    for (int mode = 0; mode < 2; mode++) {
-      SetFastEvaluation(mode == 1);
-      ResetEngine();
-      RunProgram(program);
-      outputs[mode] = OutputText();
-      states[mode][0] = errnum;
-      states[mode][1] = errline;
-      states[mode][2] = errpos;
+    const std::vector<RunOutcome> plain = runTwice(program, false, n * 7);
+    const std::vector<RunOutcome> fast = runTwice(program, true, n * 7);
+    normalEnds += plain[0].num == 7;
+    for (std::size_t k = 0; k < plain.size(); k++) {
+      SCOPED_TRACE("run " + std::to_string(k + 1));
+      ASSERT_EQ(plain[k].output, fast[k].output);
+      ASSERT_EQ(plain[k].num, fast[k].num);
+      ASSERT_EQ(plain[k].line, fast[k].line);
+      ASSERT_EQ(plain[k].pos, fast[k].pos);
     }
-    SetFastEvaluation(true);
-    ASSERT_EQ(outputs[0], outputs[1]);
-    ASSERT_EQ(states[0][0], states[1][0]);
-    ASSERT_EQ(states[0][1], states[1][1]);
-    ASSERT_EQ(states[0][2], states[1][2]);
   }
   SetLineBudget(0);
+  EXPECT_GT(normalEnds, 300);  // most programs run far, many to their end
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The runner through a scripted host: dialogs, stop requests and reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <string>
+#include <vector>
 
+#include "engine/dispatch.h"
 #include "engine/errors.h"
 #include "engine/host.h"
 #include "engine/limits.h"
 #include "engine/run_state.h"
+#include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "tests/support/run_program.h"
@@ -143,6 +148,29 @@ TEST_F(Runner, HugeProgramsAndLinesEnd) {
   for (int i = 0; i < 3000; i++) garbage += "[]:=;?,()'\"{}" + std::to_string(i) + "\n";
   RunProgram(garbage);
   EXPECT_NE(errnum, 0u);
+}
+
+// A row's step says what its handler does: the line plans run the step in
+// place of the handler.
+TEST(StatementTable, EachStepBelongsToItsHandler) {
+  struct Expected {
+    LineStep step;
+    std::vector<void (*)()> handlers;
+  };
+  const Expected expected[] = {
+      {LineStep::NoOp, {DoComment, DoLabel, DoStart, DoRepeat}},
+      {LineStep::Assign, {DoAssignment}},
+      {LineStep::Call, {DoCallStatement}},
+      {LineStep::Next, {DoNext}},
+  };
+  for (int i = 0; i < kStatementCount; i++) {
+    const StatementEntry& row = kStatementTable[i];
+    SCOPED_TRACE(std::string("row ") + std::to_string(i) + " \"" + row.prefix + "\"");
+    for (const Expected& e : expected) {
+      bool handles = std::find(e.handlers.begin(), e.handlers.end(), row.handler) != e.handlers.end();
+      EXPECT_EQ(row.step == e.step, handles);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// The line plans: the first run of a line goes through the table and keeps
+// what it found; later runs in the same run of the program go straight to it.
+#include "engine/line_plan.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/dispatch.h"
+#include "engine/errors.h"
+#include "engine/evaluator.h"
+#include "engine/limits.h"
+#include "engine/line_scan.h"
+#include "engine/run_state.h"
+#include "engine/runner_internal.h"
+#include "engine/statements.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+
+StatementPlan* currentPlan = nullptr;
+
+void LinePlanDeleter::operator()(LinePlan* plan) const { delete plan; }
+
+namespace {
+
+// The line's plan, made on first use and started afresh when the text has
+// changed. The program text cannot change during a run, so one comparison per
+// run will do.
+LinePlan& planFor(TextStruct* line) {
+  if (!line->plan) line->plan.reset(new LinePlan);
+  LinePlan& plan = *line->plan;
+  const unsigned run = RunGeneration();
+  if (run == 0 || plan.checkedRun != run) {
+    if (plan.text != line->text) {
+      plan = LinePlan();
+      plan.text = line->text;
+      const char* t = line->text.c_str();
+      SkipSpaces(&t);
+      plan.lead = static_cast<int>(t - line->text.c_str());
+      plan.isIf = firstpart(t, "if") != 0;
+      plan.isReturn = firstpart(t, "return") != 0;
+    }
+    plan.checkedRun = run;
+  }
+  return plan;
+}
+
+// Runs a statement whose row is known, as the row's handler would.
+[[gnu::always_inline]] inline void runStep(StatementSlot& slot) {
+  switch (slot.step) {
+    case LineStep::NoOp: done = 1; return;
+    case LineStep::Assign: AssignPlanned(slot.plan); return;
+    case LineStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
+    case LineStep::Next: currentPlan = &slot.plan; DoNext(); return;
+    case LineStep::Unknown: return;
+  }
+}
+
+// Whether the row keeps a plan with the statement.
+inline bool keepsPlan(LineStep step) {
+  return step == LineStep::Assign || step == LineStep::Call || step == LineStep::Next;
+}
+
+// After a row's handler has run: whether the row's statement can run again
+// without the table. An assignment can once its plan is ready for a plain name.
+void noteStep(LinePlan& line, int slotIndex) {
+  StatementSlot& slot = line.slot[slotIndex];
+  LineStep step = kStatementTable[slot.row].step;
+  if (step == LineStep::Assign && !(slot.plan.ready && !slot.plan.indexed)) step = LineStep::Unknown;
+  slot.step = step;
+  if (step == LineStep::Unknown) return;
+  if (line.isIf)
+    line.ifInner = slotIndex;
+  else
+    line.direct = &slot;
+}
+
+// Dispatches the statement text at etext (the line's own, or what follows an
+// if's condition): an optional "then", then the table in test order.
+void dispatchStatement(TextStruct* line, LinePlan& plan) {
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  // The row that handles a statement text depends on the text alone: the row
+  // found last time for this text handles it again, and no earlier row can.
+  const int offset = static_cast<int>(etext - line->text.c_str());
+  const int slotIndex = offset == 0 ? 0 : 1;
+  StatementSlot& slot = plan.slot[slotIndex];
+  const bool known = slot.offset == offset;
+  if (known && slot.step != LineStep::Unknown) {
+    runStep(slot);
+    return;
+  }
+  // An empty statement is done; the tests go on and find nothing.
+  if (*etext == '\0') done = 1;
+  auto handle = [&](int row) {
+    slot.offset = offset;
+    slot.row = row;
+    const StatementEntry& s = kStatementTable[row];
+    if (keepsPlan(s.step)) currentPlan = &slot.plan;
+    s.handler();
+    noteStep(plan, slotIndex);
+  };
+  int start = 0;
+  if (known) {
+    const int row = slot.row;
+    if (kStatementTable[row].test != StatementTest::Dispatcher) {
+      handle(row);
+      return;
+    }
+    start = row;
+  }
+  for (int i = start; i < kStatementCount; i++) {
+    const StatementEntry& s = kStatementTable[i];
+    if (s.test == StatementTest::Dispatcher) {
+      s.handler();
+      if (!done) continue;
+      slot.offset = offset;
+      slot.row = i;
+      return;
+    }
+    if (!RowTakes(s, etext)) continue;
+    handle(i);
+    return;
+  }
+  if (!done) RaiseError(kErrUnknownInstruction);
+}
+
+}  // namespace
+
+void AssignPlanned(StatementPlan& plan) {
+  done = 1;
+  double v = 0;
+  EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
+               plan.value, v);
+  if (errnum != 0) return;
+  if (double* first = plan.firstValue())
+    *first = v;
+  else
+    SetSimpleVar(plan.name, v);
+}
+
+bool RunKnownLine(TextStruct* line, LinePlan* known) {
+  if (!known) return false;
+  if (known->direct) {
+    StatementSlot& slot = *known->direct;
+    etext = line->text.c_str() + slot.offset;
+    execline = line->linenum;
+    done = 0;
+    runStep(slot);
+    return true;
+  }
+  if (known->isIf && known->ifPlan.ready) {
+    etext = line->text.c_str() + known->lead;
+    execline = line->linenum;
+    done = 0;
+    if (!DoIf(known->ifPlan)) return true;
+    if (known->ifInner >= 0) {
+      // etext stands at the statement part, before any "then".
+      StatementSlot& slot = known->slot[known->ifInner];
+      etext = line->text.c_str() + slot.offset;
+      runStep(slot);
+      return true;
+    }
+    dispatchStatement(line, *known);
+    return true;
+  }
+  return false;
+}
+
+void DispatchRemembering(TextStruct* line) {
+  LinePlan& plan = planFor(line);
+  etext = line->text.c_str() + plan.lead;
+  execline = line->linenum;
+  done = 0;
+  if (plan.isIf && !DoIf(plan.ifPlan)) return;
+  dispatchStatement(line, plan);
+}
+
+LinePlan* PlanForRun(TextStruct* line, unsigned run) {
+  if (LinePlan* plan = CheckedPlan(line, run)) return plan;
+  if (run == 0 || line->text.size() > kMaxLineLength) return nullptr;
+  return &planFor(line);
+}

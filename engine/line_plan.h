@@ -1,0 +1,147 @@
+// What a program line keeps from its first run, so that its next runs skip the
+// table: the statement found, the target of an assignment, the loop head of a
+// next, the label of a call, the parts of an if, and the compiled expressions.
+//
+// A plan is worked out from the line's text alone and trusted only while four
+// counts stay as they were when it looked:
+//
+// - the run number (RunGeneration, runner_internal.h), counted by RunGo at the
+//   start of each run: a plan compares its text with the line's once per run,
+//   and what the program text decides (a loop head, a label line) holds for the
+//   run, since nothing edits the program during a run;
+// - compiledGeneration (evaluator_internal.h), counted by compiled_expression.cpp
+//   when it empties its cache, when the fast paths are switched and when the
+//   evaluation budget is set: an ExpressionHandle is valid only with its count;
+// - varClearGeneration (variable_store.h), counted by ClearVars: a VarStruct*
+//   found before still points at the live record of that name;
+// - valueStorageMoves (variable_store.h), counted by ValueBlock whenever a
+//   variable's values move to new storage, and by ClearVars: a pointer into
+//   the values found before still points at them.
+//
+// A new statement keeps these true by one rule: a variable's values move only
+// through ValueBlock's assignments (which count in valueStorageMoves), and a
+// record disappears only in ClearVars. Nothing else has to be told.
+//
+// With the fast paths off (SetFastPaths, test_hooks.h) no plan is made or used:
+// the runner takes every line through its plain table loop.
+#pragma once
+
+#include <string>
+
+#include "engine/dispatch.h"
+#include "engine/evaluator_internal.h"
+#include "engine/text_buffer.h"
+#include "engine/variable_store.h"
+
+// What a statement works out from its own text alone (its target name, where
+// its value text starts, the compiled value, the line it jumps to).
+struct StatementPlan {
+  bool ready = false;
+  std::string name;      // the target or loop variable
+  bool indexed = false;  // the target has an index: the plan is not used
+  int valueOffset = 0;   // start of the value text within the statement text
+  int valueLength = 0;   // and its length, to the end of the line
+  ExpressionHandle value;
+  // next: the matching for line, call: the label line, found in run number
+  // headRun (see RunGeneration).
+  TextStruct* head = nullptr;
+  unsigned headRun = 0;
+
+  // The variable of that name, or null; the record found is kept until the
+  // variables are cleared (names are unique, and only clearing removes one).
+  VarStruct* resolve() {
+    if (var && varGeneration == varClearGeneration) return var;
+    var = LookupVar(name);
+    varGeneration = varClearGeneration;
+    return var;
+  }
+
+  // The first value of that variable, or null when there is none; the pointer
+  // is kept while the values stay where they are (see valueStorageMoves).
+  double* firstValue() {
+    if (first && firstMoves == valueStorageMoves) return first;
+    VarStruct* v = resolve();
+    first = v ? v->val.data() : nullptr;
+    firstMoves = valueStorageMoves;
+    return first;
+  }
+
+ private:
+  VarStruct* var = nullptr;
+  unsigned varGeneration = 0;
+  double* first = nullptr;
+  unsigned long firstMoves = 0;
+};
+
+// The condition of an if line: where it starts and ends, and where the
+// statement after it begins, all counted from the start of the statement text.
+struct IfPlan {
+  bool ready = false;
+  int conditionStart = 0;
+  int conditionLength = 0;
+  int statementStart = 0;
+  ExpressionHandle condition;
+};
+
+// What the dispatch found for the statement text starting at `offset` of a
+// line: the table row, the statement's plan, and the row's step once it may
+// run without the table (LineStep::Unknown until then).
+struct StatementSlot {
+  int offset = -1;
+  int row = 0;
+  LineStep step = LineStep::Unknown;
+  StatementPlan plan;
+};
+
+// Everything worked out from one program line's text, kept with the line and
+// valid only while `text` equals the line's text: the statement found at the
+// start of the line and the one after an if's condition (slots 0 and 1).
+struct LinePlan {
+  std::string text;
+  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
+  int lead = 0;             // blanks before the statement
+  bool isIf = false;        // the statement is an if
+  bool isReturn = false;    // the line begins with "return" (after blanks)
+  StatementSlot* direct = nullptr;  // not an if: the slot that runs the line, once known
+  int ifInner = -1;         // an if: the slot that runs its statement part, once known
+  StatementSlot slot[2];
+  IfPlan ifPlan;
+};
+
+// The plan of the line now being dispatched, for the rows whose step keeps one
+// (assignment, next, call); null for the others. Taking it leaves none behind.
+// The plan lives with its program line, which outlives the run.
+extern StatementPlan* currentPlan;
+inline StatementPlan* TakeStatementPlan() {
+  StatementPlan* plan = currentPlan;
+  currentPlan = nullptr;
+  return plan;
+}
+
+// The plan of a line checked against its text in run number `run`, else null.
+inline LinePlan* CheckedPlan(const TextStruct* line, unsigned run) {
+  LinePlan* plan = line->plan.get();
+  return plan && run != 0 && plan->checkedRun == run ? plan : nullptr;
+}
+
+// Runs a line already run in this run the short way: its statement, or its
+// if's condition, is known (known is CheckedPlan of the line). False, with
+// nothing done, when the line must be dispatched.
+bool RunKnownLine(TextStruct* line, LinePlan* known);
+
+// Runs the line through the table, remembering in its plan what the table
+// found. The caller has checked that the line may run (not the "#!" line, not
+// too long).
+void DispatchRemembering(TextStruct* line);
+
+// The line's plan checked for run number `run`, made or started afresh when
+// need be; null outside a run and for a line too long to run. The line loop
+// takes it for the line it goes to next: its isReturn tells whether that line
+// begins with "return" (a return line itself never runs, so its plan may be
+// made before it runs).
+LinePlan* PlanForRun(TextStruct* line, unsigned run);
+
+// An assignment to a plain name whose plan is ready, as DoAssign does it:
+// evaluate, then set or create the variable.
+void AssignPlanned(StatementPlan& plan);
+
