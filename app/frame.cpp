@@ -36,6 +36,8 @@ namespace {
 
 bool running = false;
 bool closePending = false;  // the window was asked to close during a run
+bool stopPending = false;   // Stop was chosen during the run
+std::string lastGraphFile;  // the name a graph was saved under last
 
 void repaint(bool erase = false) { MainWindow->invalidate(erase); }
 
@@ -47,10 +49,13 @@ void run() {
   MainWindow->setWaitCursor(true);
   setMenu("RMENU");
   running = true;
+  stopPending = false;
   MainWindow->setRunning(true);
   RunGo();
   MainWindow->setRunning(false);
   running = false;
+  stopPending = false;
+  MainWindow->showStatus("");
   EndGraph();
   setMenu("QVMENU");
   MainWindow->setWaitCursor(false);
@@ -212,6 +217,7 @@ bool OpenInputFile(const std::string& name) {
   return loadInputFile(name) == Loaded::Yes;
 }
 bool ClosePending() { return closePending; }
+bool StopPending() { return stopPending; }
 
 const std::string& ReadSS(int id) {
   stext.assign(MessageString(id).substr(0, kMaxStringLength));
@@ -272,6 +278,35 @@ void reportSearch(bool found, const TextStruct* after) {
   std::string text = "\"" + stxt + "\" was not found";
   if (after) text += " after line " + std::to_string(after->linenum);
   MainWindow->showStatus(text + ".");
+}
+
+// Save graph as: the graph on the screen, or the last one drawn, as a PNG,
+// SVG or PDF picture by the name's extension (PNG when the name has none).
+// During a graph wait the dialog's own messages do not count towards the
+// wait, so the graph stays until the user signals as before.
+void saveGraphAs() {
+  static const char kCaption[] = "Save graph as";
+  if (!MainWindow->hasGraph()) {
+    MainWindow->messageBox(kCaption, "No graph has been drawn yet.", MessageIcon::Information,
+                           MessageButtons::Ok);
+    return;
+  }
+  const int wait = gwait;
+  std::string path = lastGraphFile;
+  bool chosen = MainWindow->fileDialog(FileDialogKind::Save, "Pictures", "*.png *.svg *.pdf", path);
+  if (chosen) {
+    std::size_t slash = path.rfind('/');
+    if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".png";
+    std::string reason;
+    bool saved = MainWindow->saveGraph(path, reason);
+    if (saved)
+      lastGraphFile = path;
+    else
+      MainWindow->messageBoxWithDetail(kCaption, "The graph could not be saved: " + reason + ".",
+                                       path, MessageIcon::Error, MessageButtons::Ok);
+  }
+  // A close or a stop asked for meanwhile ends the wait; nothing else does.
+  if (!closePending && !stopPending) gwait = wait;
 }
 
 void editCommand(EditCommand command) {
@@ -380,6 +415,9 @@ void command(int id) {
       saveiname.clear();
       saveoname.clear();
       break;
+    case kCmdSaveGraph:
+      saveGraphAs();
+      break;
     case kCmdClearVariables:
       ClearVars();
       break;
@@ -423,6 +461,27 @@ bool WNDPROC(const WindowMessage& m) {
     if (exitWindow()) return true;
     MainWindow->showBuffers();
     return false;
+  }
+  // During a run the menu's Stop ends it (and a graph wait), Save graph as
+  // keeps the wait, and Switch shows the other pane; nothing else reaches
+  // the commands.
+  if (running && m.kind == MessageKind::Command) {
+    switch (m.id) {
+      case kCmdStop:
+        stopPending = true;
+        gwait = 0;
+        return true;
+      case kCmdSaveGraph:
+        saveGraphAs();
+        return true;
+      case kCmdSwitch:
+        if (gwait > 0 || GraphOnScreen()) break;
+        WorkStatus = WorkStatus == &InStatus ? &OutStatus : &InStatus;
+        repaint();
+        return true;
+      default:
+        break;
+    }
   }
   if (gwait > 0) {
     if (m.kind == MessageKind::Paint || m.kind == MessageKind::Char ||

@@ -56,6 +56,8 @@ enum CommandId {
   kCmdNew = 129,
   kCmdClearVariables = 130,
   kCmdVariables = 131,
+  kCmdStop = 132,       // during a run: ends it as Escape does
+  kCmdSaveGraph = 133,  // the graph shown, or the last one drawn, as a picture file
   // The text editor's commands of the Editor menu.
   kCmdUndo = 140,
   kCmdRedo = 141,
@@ -121,3 +123,5 @@ bool Running();
 // True when the window was asked to close during the run: the run stops and
 // the window closes (asking like Exit) when it is over.
 bool ClosePending();
+// True once Stop was chosen from the menu during the run.
+bool StopPending();

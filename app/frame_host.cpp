@@ -2,6 +2,9 @@
 // boxes, showoutput and the graph wait handshake.
 #include "app/frame_host.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "app/frame.h"
 #include "app/frame_window.h"
 #include "engine/limits.h"
@@ -86,5 +89,36 @@ void FrameHost::graphWait() {
 }
 
 bool FrameHost::stopRequested() {
-  return MainWindow && (MainWindow->stopKeyPressed() || ClosePending());
+  return MainWindow && (MainWindow->stopKeyPressed() || ClosePending() || StopPending());
+}
+
+std::string RunStatusText(const RunProgress& progress) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f s", progress.seconds);
+  std::string text = "Running: line " + std::to_string(progress.line);
+  std::string_view name = ProgressStatementName(progress);
+  if (progress.steps > 0 && !name.empty()) {
+    text += "   ";
+    text += name;
+  }
+  text += "   ";
+  text += seconds;
+  if (progress.steps > 0) text += "   " + std::to_string(progress.steps) + " steps";
+  return text;
+}
+
+// About every 20 ms of a run: the status line shows where it is, the output
+// pane, when shown, the lines printed so far (at most every kOutputRefreshMillis,
+// since showing compares the whole buffer), and the window takes its input.
+bool FrameHost::pollRun(const RunProgress& progress) {
+  if (!MainWindow) return false;
+  MainWindow->showStatus(RunStatusText(progress));
+  if (WorkStatus == &OutStatus && !GraphOnScreen()) {
+    unsigned now = MainWindow->tickCount();
+    if (now - m_outputShown >= kOutputRefreshMillis) {
+      MainWindow->showBuffers();
+      m_outputShown = now;
+    }
+  }
+  return stopRequested();
 }

@@ -2,6 +2,8 @@
 // showoutput, the graph canvas and the graph wait, all through MainWindow.
 #pragma once
 
+#include <string>
+
 #include "engine/host.h"
 
 class FrameHost final : public Host {
@@ -15,8 +17,19 @@ class FrameHost final : public Host {
   Canvas& beginGraph() override;
   void graphWait() override;
   bool stopRequested() override;
+  bool pollRun(const RunProgress& progress) override;
   bool canRequestStop() const override { return true; }
+
+  // How often a run shows the output pane's new lines, at the most.
+  static constexpr unsigned kOutputRefreshMillis = 100;
+
+ private:
+  unsigned m_outputShown = 0;  // tick count when the output pane was shown last
 };
+
+// The status line during a run: "Running: line N", the statement's name and
+// its steps when it iterates, and the time since the run began.
+std::string RunStatusText(const RunProgress& progress);
 
 // The host the frame installs at start-up.
 FrameHost& TheFrameHost();

@@ -121,6 +121,15 @@ class FrameWindow {
   virtual void editCommand(EditCommand command) { (void)command; }
   // A line in the window's status bar, empty to clear it.
   virtual void showStatus(const std::string& text) { (void)text; }
+  // The graph on the client area, or the last one drawn: whether there is
+  // one, and writing it as a picture file, PNG, SVG or PDF by the name's
+  // extension (false with `reason` when it cannot be written).
+  virtual bool hasGraph() const { return false; }
+  virtual bool saveGraph(const std::string& path, std::string& reason) {
+    (void)path;
+    reason = "no graph has been drawn";
+    return false;
+  }
 };
 
 // The main window; null until it exists.

@@ -74,6 +74,10 @@ struct RunProgress {
   double seconds = 0;           // since the run began
 };
 
+// The statement's name as progress shows it: the first word of its text, at
+// most 20 characters.
+std::string_view ProgressStatementName(const RunProgress& progress);
+
 class Host {
  public:
   virtual ~Host() = default;

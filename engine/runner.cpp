@@ -226,6 +226,17 @@ bool PollRunSlow() {
   RunProgress progress;
   progress.line = execline;
   progress.statement = etext ? etext : "";
+  // A statement reading its parameter lines is shown at its own line.
+  const TextStruct* own = etextstruct && etextstruct->linenum == execline ? etextstruct : nullptr;
+  auto isParameterLine = [](const TextStruct* l) {
+    std::size_t i = l->text.find_first_not_of(" \t");
+    return i != std::string::npos && l->text[i] == ':';
+  };
+  if (own && isParameterLine(own)) {
+    while (own->prevline && isParameterLine(own)) own = own->prevline;
+    progress.line = own->linenum;
+    progress.statement = own->text.c_str();
+  }
   progress.steps = statementSteps;
   progress.seconds = std::chrono::duration<double>(now - runStart).count();
   if (host().pollRun(progress)) dostop = 1;

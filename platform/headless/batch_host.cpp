@@ -22,10 +22,7 @@ BatchHost::~BatchHost() = default;
 bool BatchHost::pollRun(const RunProgress& progress) {
   // The display waits half a second, so short runs never show one.
   if (m_progress && progress.seconds >= 0.5) {
-    std::string statement(progress.statement);
-    std::size_t end = statement.find(' ');
-    if (end != std::string::npos) statement.resize(end);
-    if (statement.size() > 20) statement.resize(20);
+    std::string statement(ProgressStatementName(progress));
     std::fprintf(m_err, "\r\033[Kquorva: line %u %s  %lu steps  %.1f s", progress.line,
                  statement.c_str(), progress.steps, progress.seconds);
     std::fflush(m_err);

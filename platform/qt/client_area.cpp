@@ -146,3 +146,5 @@ void ClientArea::endGraph() {
 }
 
 QImage ClientArea::graphImage() const { return m_graph ? m_graph->image() : QImage(); }
+
+GraphPicture* ClientArea::lastGraph() const { return m_graph.get(); }

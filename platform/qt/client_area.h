@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <memory>
 
+class GraphPicture;
 class PainterCanvas;
 class ProgramEditor;
 class GraphView;
@@ -39,6 +40,9 @@ class ClientArea final : public QStackedWidget {
   void endGraph();
   // The graph drawn last (tests).
   QImage graphImage() const;
+  // The graph on the screen, or the one drawn last; null before any.
+  bool hasGraph() const { return m_graph != nullptr; }
+  GraphPicture* lastGraph() const;
 
  private:
   void choosePage();

@@ -269,8 +269,9 @@ void QuorvaWindow::checkMenuItem(int id, bool checked) {
 void QuorvaWindow::setWaitCursor(bool wait) {
   if (wait == m_waitCursor) return;
   m_waitCursor = wait;
+  // Busy rather than wait: the menu bar's Stop still takes a click.
   if (wait)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
   else
     QApplication::restoreOverrideCursor();
 }
@@ -447,14 +448,34 @@ bool QuorvaWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!m_running || gwait > 0 || !isUserInput(event->type())) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
+  // The running menu (Stop, Switch) takes the mouse.
+  if (widget == menuBar() && event->type() != QEvent::Wheel) return false;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     bool control = key->modifiers() & Qt::ControlModifier;
     if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Cancel ||
         (key->key() == Qt::Key_Pause && control))
       m_stop = true;
+    // F6 shows the other pane: the output can be watched while it grows.
+    if (key->key() == Qt::Key_F6 && !key->isAutoRepeat()) {
+      WindowMessage m;
+      m.kind = MessageKind::Command;
+      m.id = kCmdSwitch;
+      WNDPROC(m);
+    }
   }
   return true;
+}
+
+bool QuorvaWindow::hasGraph() const { return m_client->hasGraph(); }
+
+bool QuorvaWindow::saveGraph(const std::string& path, std::string& reason) {
+  GraphPicture* graph = m_client->lastGraph();
+  if (!graph) {
+    reason = "no graph has been drawn";
+    return false;
+  }
+  return SaveGraphFile(*graph, path, reason);
 }
 
 Canvas& QuorvaWindow::graphCanvas() { return m_client->beginGraphCanvas(); }

@@ -66,6 +66,8 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   void newInputDocument() override;
   void editCommand(EditCommand command) override;
   void showStatus(const std::string& text) override;
+  bool hasGraph() const override;
+  bool saveGraph(const std::string& path, std::string& reason) override;
 
   // What the window keeps from one start of the program to the next (in
   // QSettings): its size and place, the font size, the pane shown and the
