@@ -3,14 +3,10 @@
 
 #include <cmath>
 
-#include "engine/evaluator.h"
 #include "engine/run_control.h"
-#include "engine/variable_store.h"
 
-double ff(const std::string& name, const std::string& expression, double x) {
+double ff(StoredVariable& variable, KeptExpression& expression, double x) {
   if (PollRun()) return NAN;
-  SetSimpleVar(name, x);
-  double value = 0;
-  Evaluate(expression.c_str(), value);
-  return value;
+  variable.set(x);
+  return expression.evaluate();
 }

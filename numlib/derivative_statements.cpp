@@ -2,7 +2,6 @@
 // current value of one variable.
 #include <string>
 
-#include "engine/evaluator.h"
 #include "engine/param_block.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -32,8 +31,9 @@ void derivativeStatement(DerivativeOrder order) {
   if (!ReadKeyName(":to ", to)) return;
   double x0 = 0;
   if (!GetSimpleVar(vary, x0)) return;
-  double unused = 0;
-  Evaluate(expression.c_str(), unused);
+  KeptExpression kept(expression);
+  StoredVariable variable(vary);
+  kept.evaluate();
   if (errnum) return;
 
   double itol = GetSetting("itol", kDefaultTolerance);
@@ -46,7 +46,7 @@ void derivativeStatement(DerivativeOrder order) {
   if (errnum) return;
 
   DerivativeEstimate estimate = RichardsonDerivative(
-      [&](double x) { return ff(vary, expression, x); }, x0, h, itol, order);
+      [&](double x) { return ff(variable, kept, x); }, x0, h, itol, order);
   if (stop.stopped()) return;
 
   SetSimpleVar(vary, x0);

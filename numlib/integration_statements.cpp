@@ -1,10 +1,10 @@
 // The statements integrate (Romberg) and rk4 (Runge-Kutta of order 4).
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/evaluator.h"
 #include "engine/param_block.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
@@ -22,8 +22,8 @@ namespace {
 constexpr double kDefaultIntegralTolerance = 1e-8;
 
 struct Equation {
-  std::string name;        // the dependent variable
-  std::string derivative;  // its :eq text
+  StoredVariable variable;  // the dependent variable
+  KeptExpression derivative;  // its :eq text
 };
 
 // The number of steps from the :steps value: truncated toward zero, sign
@@ -60,8 +60,10 @@ void integrate() {
   AppNum(OutStatus, intol);
   if (errnum) return;
 
-  RombergResult result = RombergIntegral([&](double x) { return ff(vary, expression, x); }, a, b,
-                                         intol, kMaxRombergLevels);
+  StoredVariable variable(vary);
+  KeptExpression integrand(expression);
+  RombergResult result = RombergIntegral(
+      [&](double x) { return ff(variable, integrand, x); }, a, b, intol, kMaxRombergLevels);
   if (stop.stopped()) return;
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Integral is approximately:");
@@ -105,16 +107,17 @@ void rk4() {
   std::vector<Equation> equations;
   std::vector<double> y;
   do {
-    Equation e;
+    std::string name, derivative;
     double initial = 0;
-    if (!ReadKeyName(":d", e.name)) return;
+    if (!ReadKeyName(":d", name)) return;
     if (!ReadKeyValue(":initial ", initial)) return;
-    if (!ReadKeyText(":eq ", e.derivative)) return;
-    equations.push_back(std::move(e));
+    if (!ReadKeyText(":eq ", derivative)) return;
+    equations.push_back({StoredVariable(std::move(name)), KeptExpression(std::move(derivative))});
     y.push_back(initial);
   } while (equations.size() < static_cast<std::size_t>(kMaxRk4Equations) &&
            NextLineHasKey(":d"));
 
+  StoredVariable variable(vary);
   double h = (b - a) / static_cast<double>(n);
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Starting Runge-Kutta of Order 4.");
@@ -122,7 +125,7 @@ void rk4() {
   AppNum(OutStatus, h);
   AppLine(OutStatus, "The values in the table below are for ");
   AppLine(OutStatus, vary);
-  for (const Equation& e : equations) Moreto(OutStatus, ", " + e.name);
+  for (const Equation& e : equations) Moreto(OutStatus, ", " + e.variable.name());
   AppLine(OutStatus, "");
 
   // Each stage is a step of the run: once the run is to stop, nothing more
@@ -130,14 +133,13 @@ void rk4() {
   auto slopes = [&](double t, bool sameAbscissa, const std::vector<double>& values,
                     std::vector<double>& slope) {
     if (PollRun()) return;
-    if (!sameAbscissa) SetSimpleVar(vary, t);
-    for (std::size_t i = 0; i < equations.size(); i++) SetSimpleVar(equations[i].name, values[i]);
-    for (std::size_t i = 0; i < equations.size(); i++)
-      Evaluate(equations[i].derivative.c_str(), slope[i]);
+    if (!sameAbscissa) variable.set(t);
+    for (std::size_t i = 0; i < equations.size(); i++) equations[i].variable.set(values[i]);
+    for (std::size_t i = 0; i < equations.size(); i++) slope[i] = equations[i].derivative.evaluate();
   };
   auto step = [&](double t, const std::vector<double>& values) {
-    SetSimpleVar(vary, t);
-    for (std::size_t i = 0; i < equations.size(); i++) SetSimpleVar(equations[i].name, values[i]);
+    variable.set(t);
+    for (std::size_t i = 0; i < equations.size(); i++) equations[i].variable.set(values[i]);
     AppNum(OutStatus, t);
     for (double v : values) {
       Moreto(OutStatus, ", ");

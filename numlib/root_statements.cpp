@@ -1,6 +1,8 @@
 // The statements secant, newtonr, bisection and regula: a root of one equation.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/errors.h"
 #include "engine/param_block.h"
@@ -23,13 +25,21 @@ constexpr double kDefaultNewtonStep = 0.001;
 
 // The :eq and :vary lines that begin every root statement.
 struct RootEquation {
-  std::string expression;
-  std::string vary;
-  double operator()(double x) const { return ff(vary, expression, x); }
+  KeptExpression expression;
+  StoredVariable vary;
+  double operator()(double x) { return ff(vary, expression, x); }
+  // The function handed to the root finders, which evaluates through this one.
+  std::function<double(double)> function() {
+    return [this](double x) { return ff(vary, expression, x); };
+  }
 };
 
 bool readEquation(RootEquation& eq) {
-  return ReadKeyText(":eq ", eq.expression) && ReadKeyName(":vary ", eq.vary);
+  std::string expression, vary;
+  if (!ReadKeyText(":eq ", expression) || !ReadKeyName(":vary ", vary)) return false;
+  eq.expression = KeptExpression(std::move(expression));
+  eq.vary = StoredVariable(std::move(vary));
+  return true;
 }
 
 // The report of secant and newtonr, which judge by the last function value.
@@ -38,7 +48,7 @@ void reportByValue(const RootEquation& eq, const RootResult& r, double rtol, con
   AppLine(OutStatus, "");
   if (std::fabs(r.value) < rtol) {
     AppLine(OutStatus, std::string("The ") + method + " method found a root for");
-    AppLine(OutStatus, eq.expression);
+    AppLine(OutStatus, eq.expression.text());
     AppLine(OutStatus, "which is:");
   } else {
     AppLine(OutStatus, couldNot);
@@ -70,9 +80,9 @@ void bracketStatement(BracketMethod method) {
   if (ya * yb > 0) RaiseError(kErrSearchRange);
   if (errnum) return;
 
-  RootResult r = BracketRoot(eq, method, a, ya, b, yb, rtol);
+  RootResult r = BracketRoot(eq.function(), method, a, ya, b, yb, rtol);
   if (stop.stopped()) return;
-  SetSimpleVar(eq.vary, r.root);
+  SetSimpleVar(eq.vary.name(), r.root);
   bool bisection = method == BracketMethod::Bisection;
   AppLine(OutStatus, "");
   // A stalled regula falsi gets the report of one that ran out of iterations.
@@ -83,7 +93,7 @@ void bracketStatement(BracketMethod method) {
   } else {
     AppLine(OutStatus, bisection ? "The bisection method found a root for"
                                  : "The regula method found a root for");
-    AppLine(OutStatus, eq.expression);
+    AppLine(OutStatus, eq.expression.text());
   }
   AppLine(OutStatus, "The root value is:");
   AppNum(OutStatus, r.root);
@@ -110,9 +120,9 @@ void secant() {
   double y0 = eq(p0);
   double y1 = eq(p1);
   if (errnum) return;
-  RootResult r = SecantMethod(eq, p0, y0, p1, y1, rtol);
+  RootResult r = SecantMethod(eq.function(), p0, y0, p1, y1, rtol);
   if (stop.stopped()) return;
-  SetSimpleVar(eq.vary, r.root);
+  SetSimpleVar(eq.vary.name(), r.root);
   reportByValue(eq, r, rtol, "secant", "secant could not reach the tolerance.");
 }
 
@@ -127,13 +137,13 @@ void newtonr() {
   double rtol = GetSetting("rtol", kDefaultRootTolerance);
   double h = GetSetting("newh", kDefaultNewtonStep);
   if (h == 0) h = kDefaultNewtonStep;
-  double x = GetSetting(eq.vary.c_str(), 1);
+  double x = GetSetting(eq.vary.name().c_str(), 1);
   double y = eq(x);
   if (errnum) return;
-  RootResult r = NewtonRaphson(eq, x, y, h, rtol);
+  RootResult r = NewtonRaphson(eq.function(), x, y, h, rtol);
   if (stop.stopped()) return;
   // A stalled step leaves the variable at x + h; the report names x.
-  SetSimpleVar(eq.vary, r.root);
+  SetSimpleVar(eq.vary.name(), r.root);
   reportByValue(eq, r, rtol, "newtonr", "newtonr could not reach the tolerance specified.");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
 #include "engine/param_block.h"
+#include "engine/prepared.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -76,8 +77,16 @@ std::vector<std::string> namesOf(const std::vector<std::string>& texts) {
   return names;
 }
 
-void storePoint(const std::vector<std::string>& names, const std::vector<double>& point) {
-  for (std::size_t j = 0; j < names.size(); j++) SetSimpleVar(names[j], point[j]);
+// The variables of the names, to be stored into.
+std::vector<StoredVariable> variablesOf(const std::vector<std::string>& names) {
+  std::vector<StoredVariable> variables;
+  variables.reserve(names.size());
+  for (const std::string& name : names) variables.emplace_back(name);
+  return variables;
+}
+
+void storePoint(std::vector<StoredVariable>& variables, const std::vector<double>& point) {
+  for (std::size_t j = 0; j < variables.size(); j++) variables[j].set(point[j]);
 }
 
 // The current values of the named variables; a variable that does not exist starts at 1.
@@ -89,25 +98,28 @@ std::vector<double> startingPoint(const std::vector<std::string>& names) {
 }
 
 // One evaluation, a step of the run: NaN, without evaluating, once the run is to stop.
-double evaluateText(const std::string& text) {
+double evaluateText(KeptExpression& expression) {
   if (PollRun()) return NAN;
-  double value = 0;
-  Evaluate(text.c_str(), value);
-  return value;
+  return expression.evaluate();
 }
 
 // The sum over i = 1 .. points of the squared residual, with the point stored
 // first and i stored before each residual. The error state is not looked at.
 // Once the run is to stop the sum ends at once, NaN.
-double sumOfSquares(const std::vector<std::string>& names, const std::vector<double>& point,
-                    const std::string& residual, long points) {
-  storePoint(names, point);
+// The residual of a fit and its index variable i.
+struct Residual {
+  KeptExpression expression;
+  StoredVariable index{"i"};
+};
+
+double sumOfSquares(std::vector<StoredVariable>& variables, const std::vector<double>& point,
+                    Residual& residual, long points) {
+  storePoint(variables, point);
   double sum = 0;
   for (long i = 1; i <= points; i++) {
     if (PollRun()) return NAN;
-    SetSimpleVar("i", static_cast<double>(i));
-    double r = 0;
-    Evaluate(residual.c_str(), r);
+    residual.index.set(static_cast<double>(i));
+    double r = residual.expression.evaluate();
     sum += r * r;
   }
   return sum;
@@ -164,17 +176,19 @@ void gradientStatement(bool curveFit) {
   if (!block.group(":vary ", kMaxGradientVariables, kErrTooManyGradientVariables, texts)) return;
   block.endBlock();
   const std::vector<std::string> names = namesOf(texts);
+  std::vector<StoredVariable> variables = variablesOf(names);
+  Residual residual{KeptExpression(eq)};
 
   std::vector<double> p = startingPoint(names);
   auto objective = [&](const std::vector<double>& x) {
-    if (curveFit) return sumOfSquares(names, x, eq, points);
-    storePoint(names, x);
-    return evaluateText(eq);
+    if (curveFit) return sumOfSquares(variables, x, residual, points);
+    storePoint(variables, x);
+    return evaluateText(residual.expression);
   };
   // gradminimum goes on while the change is at least gtol, cgradient while it is greater.
   GradientResult r = GradientDescent(p, objective, gtol, !curveFit);
   if (stop.stopped()) return;
-  storePoint(names, p);
+  storePoint(variables, p);
 
   if (curveFit) {
     AppLine(OutStatus, "Least squares error: ");
@@ -222,9 +236,11 @@ void gmin(int flag) {
   AppLine(OutStatus, "");
   AppLine(OutStatus, "Starting Golden Search...");
 
+  StoredVariable variable(name);
+  KeptExpression objective(eq);
   auto f = [&](double x) {
-    SetSimpleVar(name, x);
-    return evaluateText(eq);
+    variable.set(x);
+    return evaluateText(objective);
   };
   GoldenSectionResult r = GoldenSectionSearch(f, a, b, mitol, minimum);
   if (stop.stopped()) return;
@@ -259,17 +275,21 @@ void nonlin() {
     return;
   }
   const std::vector<std::string> names = namesOf(texts);
+  std::vector<StoredVariable> variables = variablesOf(names);
+  std::vector<KeptExpression> kept;
+  kept.reserve(equations.size());
+  for (const std::string& e : equations) kept.emplace_back(e);
 
   std::vector<double> x = startingPoint(names);
   // Funcs: every variable is stored first, then the equations are evaluated in order.
   auto funcs = [&](const std::vector<double>& point, std::vector<double>& F) {
-    storePoint(names, point);
-    for (std::size_t i = 0; i < equations.size(); i++) F[i] = evaluateText(equations[i]);
+    storePoint(variables, point);
+    for (std::size_t i = 0; i < kept.size(); i++) F[i] = evaluateText(kept[i]);
     return errnum == 0;
   };
   NewtonResult r = SolveNewton(x, funcs, h, ntol);
   if (stop.stopped()) return;
-  storePoint(names, x);
+  storePoint(variables, x);
   if (r.stop == NewtonStop::Singular) RaiseError(kErrSingular);
 
   AppLine(OutStatus, "Terminating nonlin.");
@@ -309,17 +329,19 @@ void csimplex() {
     return;
   }
   const std::vector<std::string> names = namesOf(texts);
+  std::vector<StoredVariable> variables = variablesOf(names);
+  Residual kept{KeptExpression(residual)};
   AppLine(OutStatus, "Least squares error is: ");
 
   auto objective = [&](const std::vector<double>& point) {
-    return sumOfSquares(names, point, residual, points);
+    return sumOfSquares(variables, point, kept, points);
   };
   auto printBest = [](double best) { AppNum(OutStatus, best); };
   SimplexFitResult r =
       SimplexFit(static_cast<int>(names.size()), maxIterations, objective, printBest);
   if (stop.stopped()) return;
   // The variables end on the best vertex, not on the last point evaluated.
-  storePoint(names, r.best);
+  storePoint(variables, r.best);
   AppLine(OutStatus, "cfit finished the maximum number of iterations.");
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
+#include "engine/prepared.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 #include "tests/support/run_program.h"
@@ -165,6 +166,27 @@ TEST(Evaluator, LeadingExpressionEndsAtTheFirstKeywordInItsOrder) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LeadingExpressionLength(c.text), c.length);
   }
+}
+
+TEST(Evaluator, KeptExpressionsAndStoredVariablesFollowARecreatedVariable) {
+  defineVariables();
+  StoredVariable x("x");
+  KeptExpression e("x*10+t");
+  x.set(3);
+  EXPECT_EQ(e.evaluate(), 32);
+  // Re-created larger: its values move; the next store and evaluation find them.
+  ASSERT_NE(CreateMatrix("x", 50, 1), nullptr);
+  ASSERT_NE(CreateMatrix("t", 40, 1), nullptr);
+  x.set(4);
+  EXPECT_EQ(e.evaluate(), 40);
+  double direct = 0;
+  GetSimpleVar("x", direct);
+  EXPECT_EQ(direct, 4);
+  ClearVars();
+  x.set(6);  // made anew, as SetSimpleVar makes it
+  EXPECT_EQ(e.evaluate(), 60);
+  EXPECT_EQ(errnum, kErrSyntax);  // t is gone: as Evaluate reports it
+  EXPECT_EQ(errpos, 5u);
 }
 
 TEST(Evaluator, StrposFindsFirstOccurrence) {
