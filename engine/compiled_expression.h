@@ -55,7 +55,9 @@ inline constexpr unsigned long kNotResolved = ~0UL;
 inline constexpr int kMaxCompiledStack = 64;
 
 struct CompiledExpression {
-  std::string_view text;  // the text this was compiled from (kept by its owner)
+  std::string source;     // the text this was compiled from
+  std::string_view text;  // source, as the cache's key
+  unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   bool fast = false;
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +14,6 @@
 #include "engine/compiled_expression.h"
 #include "engine/evaluator_internal.h"
 #include "engine/run_state.h"
-#include "engine/test_hooks.h"
 
 unsigned long evaluationBudget = 0;
 unsigned compiledGeneration = 1;
@@ -29,6 +28,8 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The texts the cache keeps at most; the programs that handles hold are kept
+// besides, as long as they hold them.
 constexpr std::size_t kMaxCachedExpressions = 8192;
 // Texts are never longer than a program line; longer ones are not worth keeping.
 constexpr std::size_t kMaxCachedTextLength = 4096;
@@ -38,43 +39,71 @@ void nextCompiledGeneration() {
   if (++compiledGeneration == 0) compiledGeneration = 1;
 }
 
-std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash, std::equal_to<>>&
-cache() {
-  static std::unordered_map<std::string, std::unique_ptr<CompiledExpression>, TextHash,
-                            std::equal_to<>>
-      expressions;
-  return expressions;
-}
+// The compiled programs by their text. When full, the oldest text leaves to
+// make room: the cache lets go of its program, which lives on while handles
+// hold it, so no line that holds one compiles it again.
+class ProgramCache {
+ public:
+  ~ProgramCache() {
+    for (CompiledExpression* p : m_order) DropCompiled(p);
+  }
 
+  CompiledExpression* find(std::string_view text) const {
+    auto it = m_programs.find(text);
+    return it == m_programs.end() ? nullptr : it->second;
+  }
+
+  CompiledExpression* add(std::string_view text) {
+    if (m_order.size() >= kMaxCachedExpressions) {
+      CompiledExpression* oldest = m_order.front();
+      m_order.pop_front();
+      m_programs.erase(oldest->text);
+      m_dropped++;
+      DropCompiled(oldest);
+    }
+    auto* p = new CompiledExpression;
+    p->source.assign(text);
+    p->text = p->source;
+    CompileExpression(p->source.c_str(), static_cast<int>(p->source.size()), *p);
+    HoldCompiled(p);
+    m_order.push_back(p);
+    m_programs.emplace(p->text, p);
+    return p;
+  }
+
+  // Counts the programs the cache has let go of.
+  unsigned long dropped() const { return m_dropped; }
+
+ private:
+  std::unordered_map<std::string_view, CompiledExpression*, TextHash> m_programs;
+  std::deque<CompiledExpression*> m_order;  // oldest first
+  unsigned long m_dropped = 0;
+};
+
+ProgramCache& cache() {
+  static ProgramCache programs;
+  return programs;
+}
 
 CompiledExpression* compiledFor(std::string_view text) {
   // Statements evaluate the same text again and again, mostly from the same
   // string: a small memo by the text's address, checked against the compiled
-  // text itself, saves hashing.
+  // text itself, saves hashing. It holds nothing: an entry stands only while
+  // the cache has let go of no program since it was made.
   struct Memo {
     CompiledExpression* expr;
     unsigned generation;
+    unsigned long dropped;
   };
   static Memo memo[64];
+  ProgramCache& c = cache();
   Memo& m = memo[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) & 63];
-  if (m.expr && m.generation == compiledGeneration && m.expr->text == text) return m.expr;
-  auto& c = cache();
-  auto it = c.find(text);
-  if (it != c.end()) {
-    m = {it->second.get(), compiledGeneration};
-    return it->second.get();
-  }
-  if (c.size() >= kMaxCachedExpressions) {
-    c.clear();
-    nextCompiledGeneration();
-  }
-  auto compiled = std::make_unique<CompiledExpression>();
-  std::string key(text);
-  CompileExpression(key.c_str(), static_cast<int>(key.size()), *compiled);
-  CompiledExpression* p = compiled.get();
-  auto placed = c.emplace(std::move(key), std::move(compiled)).first;
-  p->text = placed->first;
-  m = {p, compiledGeneration};
+  if (m.expr && m.generation == compiledGeneration && m.dropped == c.dropped() &&
+      m.expr->text == text)
+    return m.expr;
+  CompiledExpression* p = c.find(text);
+  if (!p) p = c.add(text);
+  m = {p, compiledGeneration, c.dropped()};
   return p;
 }
 
@@ -97,7 +126,7 @@ void evaluateView(std::string_view text, double& value) {
 
 }  // namespace
 
-void SetFastPaths(bool on) {
+void SetFastEvaluation(bool on) {
   fastEvaluation = on;
   nextCompiledGeneration();
 }
@@ -110,6 +139,12 @@ void SetEvaluationBudget(unsigned long count) {
 
 unsigned long EvaluationsCounted() { return evaluations; }
 
+void HoldCompiled(CompiledExpression* expr) { expr->holders++; }
+
+void DropCompiled(CompiledExpression* expr) {
+  if (--expr->holders == 0) delete expr;
+}
+
 void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value) {
   if (handle.expr && handle.generation == compiledGeneration) {
     // The compiled program has just declined (and no evaluation is counted).
@@ -120,13 +155,13 @@ void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& v
     evaluateCompiled(nullptr, text, value);
     return;
   }
-  handle.expr = compiledFor(text);
+  handle.hold(compiledFor(text));
   // While evaluations are counted every one takes the slow path.
   handle.generation = evaluationBudget ? 0 : compiledGeneration;
   evaluateCompiled(handle.expr, text, value);
 }
 
-bool FastPaths() { return fastEvaluation; }
+bool FastEvaluation() { return fastEvaluation; }
 
 void Evaluate(const char* text, double& value) {
   if (!text) text = "";

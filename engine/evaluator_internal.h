@@ -12,15 +12,37 @@ extern int totalFactorDepth;
 inline int CurrentFactorDepth() { return totalFactorDepth; }
 
 // The compiled form of one text, kept by a caller that evaluates the same text
-// again and again (a program line, a statement's equation).
+// again and again (a program line, a statement's equation). A program lives
+// while the cache or a handle holds it: the cache may drop it to make room,
+// and the handles that hold it go on running it.
 struct CompiledExpression;
+void HoldCompiled(CompiledExpression* expr);
+void DropCompiled(CompiledExpression* expr);
 struct ExpressionHandle {
   CompiledExpression* expr = nullptr;
   unsigned generation = 0;
+
+  ExpressionHandle() = default;
+  ExpressionHandle(const ExpressionHandle& other) : expr(other.expr), generation(other.generation) {
+    if (expr) HoldCompiled(expr);
+  }
+  ExpressionHandle& operator=(const ExpressionHandle& other) {
+    hold(other.expr);
+    generation = other.generation;
+    return *this;
+  }
+  ~ExpressionHandle() {
+    if (expr) DropCompiled(expr);
+  }
+  // Holds program instead of the one held so far.
+  void hold(CompiledExpression* program) {
+    if (program) HoldCompiled(program);
+    if (expr) DropCompiled(expr);
+    expr = program;
+  }
 };
-// Counts clearings of the compiled texts, switches of the path and of the
-// evaluation budget: a handle whose generation is the count is valid, and
-// then no evaluation is being counted.
+// Counts switches of the path and of the evaluation budget: a handle whose
+// generation is the count is valid, and then no evaluation is being counted.
 extern unsigned compiledGeneration;
 // Evaluations allowed (see SetEvaluationBudget), 0 = no limit.
 extern unsigned long evaluationBudget;
@@ -42,4 +64,7 @@ void SetEvaluationBudget(unsigned long count);
 // Evaluations made since the budget was last set (counted only while one is set).
 unsigned long EvaluationsCounted();
 
-// The switch of the fast paths, SetFastPaths, is in test_hooks.h.
+// With fast evaluation off, every expression takes the reference path (for
+// the tests that compare the two).
+void SetFastEvaluation(bool on);
+bool FastEvaluation();

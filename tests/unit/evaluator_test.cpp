@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
+#include "engine/evaluator_internal.h"
 #include "engine/prepared.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
@@ -166,6 +168,31 @@ TEST(Evaluator, LeadingExpressionEndsAtTheFirstKeywordInItsOrder) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LeadingExpressionLength(c.text), c.length);
   }
+}
+
+TEST(Evaluator, AHeldProgramOutlivesItsPlaceInTheCache) {
+  defineVariables();
+  ExpressionHandle held;
+  double v = 0;
+  EvaluateKept("x*3+1", held, v);
+  EXPECT_EQ(v, 4);
+  CompiledExpression* program = held.expr;
+  ExpressionHandle copy = held;
+  // Far more texts than the cache keeps: the first leaves it early on.
+  for (int i = 0; i < 20000; i++) {
+    std::string text = "x+" + std::to_string(i);
+    Evaluate(text.c_str(), v);
+  }
+  EXPECT_EQ(v, 20000);
+  SetSimpleVar("x", 5);
+  EvaluateKept("x*3+1", held, v);
+  EXPECT_EQ(v, 16);
+  EXPECT_EQ(held.expr, program);  // run again, not compiled again
+  held = ExpressionHandle();
+  EvaluateKept("x*3+1", copy, v);
+  EXPECT_EQ(v, 16);
+  EXPECT_EQ(copy.expr, program);
+  EXPECT_EQ(errnum, 0u);
 }
 
 TEST(Evaluator, KeptExpressionsAndStoredVariablesFollowARecreatedVariable) {
