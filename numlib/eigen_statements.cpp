@@ -32,7 +32,7 @@ void Eigen() {
   double etol = GetSetting("etol", 1e-12);
   ShrinkWorkArray("$1", n1);
   ShrinkWorkArray("$2", n1);
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   AppLine(OutStatus, "Eigenvalue search error term: ");
   EigenOutcome outcome =
       ShiftedQrIteration(a.val.data(), n, etol, [](double err) { AppNum(OutStatus, err); });
@@ -58,7 +58,7 @@ void Eigenvec() {
   if (!SizesFit(m1->rsize == m2->rsize && m1->csize == m2->csize && m1->rsize == m1->csize))
     return;
   const long n = m1->rsize;
-  OperandCopy a = ReadBlock(m1), b = ReadBlock(m2);
+  OperandCopy a = CopyOperand(m1), b = CopyOperand(m2);
   m3 = CreateMatrix(n3, n, n);
   if (!m3) return;
   ShrinkWorkArray("$1", n3);

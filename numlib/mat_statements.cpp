@@ -26,7 +26,7 @@ bool twoInputs() {
 void addOrSubtract(int sign) {
   if (!twoInputs()) return;
   if (!SizesFit(m1->rsize == m2->rsize && m1->csize == m2->csize)) return;
-  OperandCopy a = ReadBlock(m1), b = ReadBlock(m2);
+  OperandCopy a = CopyOperand(m1), b = CopyOperand(m2);
   std::vector<double> c(a.val.size());
   AddBlocks(a.val.data(), b.val.data(), c.data(), static_cast<long>(c.size()), sign);
   m3 = StoreResult(n3, a.rows, a.cols, c);
@@ -44,7 +44,7 @@ void storeShape(bool rows) {
 void Multiply() {
   if (!twoInputs()) return;
   if (!SizesFit(m1->csize == m2->rsize)) return;
-  OperandCopy a = ReadBlock(m1), b = ReadBlock(m2);
+  OperandCopy a = CopyOperand(m1), b = CopyOperand(m2);
   m3 = CreateMatrix(n3, a.rows, b.cols);
   if (!m3) return;
   MultiplyBlocks(a.val.data(), b.val.data(), m3->val.data(), a.rows, a.cols, b.cols);
@@ -58,7 +58,7 @@ void Copy() {
   if (!HasOperands(2)) return;
   m1 = FindVect(n1);
   if (!m1) return;
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   m2 = StoreResult(n2, a.rows, a.cols, a.val);
 }
 
@@ -66,7 +66,7 @@ void Trans() {
   if (!HasOperands(2)) return;
   m1 = FindVect(n1);
   if (!m1) return;
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   m2 = CreateMatrix(n2, a.cols, a.rows);
   if (!m2) return;
   TransposeBlock(a.val.data(), m2->val.data(), a.rows, a.cols);

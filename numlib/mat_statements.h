@@ -42,7 +42,7 @@ struct OperandCopy {
   long cols = 0;
   std::vector<double> val;
 };
-OperandCopy ReadBlock(const VarStruct* v);
+OperandCopy CopyOperand(const VarStruct* v);
 
 // Creates the result with CreateMatrix and copies values into it (rows x
 // cols of them); null after error 31.

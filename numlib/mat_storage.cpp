@@ -5,7 +5,7 @@
 
 #include "engine/variable_store.h"
 
-OperandCopy ReadBlock(const VarStruct* v) {
+OperandCopy CopyOperand(const VarStruct* v) {
   return {static_cast<long>(v->rsize), static_cast<long>(v->csize), v->val};
 }
 

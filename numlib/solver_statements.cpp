@@ -45,7 +45,7 @@ void Invert() {
   StatementStop stop;
   if (!squareInput(2, 0)) return;
   const long n = m1->rsize;
-  OperandCopy w = ReadBlock(m1);
+  OperandCopy w = CopyOperand(m1);
   m2 = CreateMatrix(n2, n, n);
   if (!m2) return;
   ShrinkWorkArray("$1", n2);
@@ -66,7 +66,7 @@ void Gauss() {
   StatementStop stop;
   if (!squareInput(2, 1)) return;
   const long n = m1->rsize;
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   m2 = CreateMatrix(n2, n, 1);
   if (!m2) return;
   std::vector<double> x(static_cast<std::size_t>(n));
@@ -86,7 +86,7 @@ void SOR() {
   StatementStop stop;
   if (!squareInput(2, 1)) return;
   const long n = m1->rsize;
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   m2 = CreateMatrix(n2, n, 1);
   if (!m2) return;
   std::vector<double> x(static_cast<std::size_t>(n), 1.0);
@@ -105,7 +105,7 @@ void DoQR() {
   StatementStop stop;
   if (!squareInput(3, 0)) return;
   const long n = m1->rsize;
-  OperandCopy a = ReadBlock(m1);
+  OperandCopy a = CopyOperand(m1);
   m2 = CreateMatrix(n2, n, n);
   if (!m2) return;
   m3 = CreateMatrix(n3, n, n);

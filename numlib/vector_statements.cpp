@@ -42,7 +42,7 @@ void VectDist() {
 // C is created 3 x 1; the inputs are read before, so C may name one of them.
 void VectCross() {
   if (!twoVectors(3)) return;
-  OperandCopy a = ReadBlock(m1), b = ReadBlock(m2);
+  OperandCopy a = CopyOperand(m1), b = CopyOperand(m2);
   std::vector<double> c(3);
   CrossProduct(a.val.data(), b.val.data(), c.data());
   m3 = StoreResult(n3, 3, 1, c);
