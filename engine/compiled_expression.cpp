@@ -17,6 +17,7 @@
 #include "engine/expression_scanner.h"
 #include "engine/functions.h"
 #include "engine/limits.h"
+#include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 
@@ -63,6 +64,13 @@ class Compiler {
       m_stack += kStackEffect[static_cast<int>(op)];
       return;
     }
+    if (op == Op::Index1 && !m_out.code.empty() && m_out.code.back().op == Op::Var) {
+      Instr& last = m_out.code.back();
+      last.op = Op::Index1V;
+      last.arg = arg | (last.arg << 16);
+      m_stack += kStackEffect[static_cast<int>(op)];
+      return;
+    }
     if (op == Op::Func1) {
       switch (arg) {
         case kFnAbs: case kFnFabs: op = Op::Abs; break;
@@ -84,6 +92,7 @@ class Compiler {
   int slot(const std::string& name) {
     for (std::size_t i = 0; i < m_out.names.size(); i++)
       if (m_out.names[i] == name) return static_cast<int>(i);
+    if (m_out.names.size() >= static_cast<std::size_t>(kMaxCompiledSlots)) m_ok = false;
     m_out.names.push_back(name);
     m_out.vars.push_back(nullptr);
     return static_cast<int>(m_out.names.size() - 1);
@@ -279,10 +288,11 @@ inline double floorOf(double x) {
   return t > x ? t - 1 : t;
 }
 
-// An index as the reference path takes it (floored, then range-checked); 0 when out of range.
+// An index as the reference path takes it (floored, then range-checked); 0
+// when out of range. The floor is from 1 to limit exactly when x is from 1 to
+// below limit + 1 (NaN is neither), and there it is x truncated.
 inline long indexIn(double x, unsigned limit) {
-  double f = floorOf(x);
-  return (f >= 1 && f <= static_cast<double>(limit)) ? static_cast<long>(f) : 0;
+  return (x >= 1 && x < static_cast<double>(limit) + 1) ? static_cast<long>(x) : 0;
 }
 
 // Finds every variable the text names; false when one does not exist. The
@@ -298,6 +308,9 @@ inline bool resolveVariables(CompiledExpression& c) {
       case Op::Var: case Op::AddV: case Op::SubV: case Op::MulV: case Op::DivV:
         in.first = c.vars[static_cast<std::size_t>(in.arg)]->val.data();
         break;
+      case Op::Index1V:
+        in.first = c.vars[static_cast<std::size_t>(in.arg >> 16)]->val.data();
+        break;
       default: break;
     }
   }
@@ -305,11 +318,11 @@ inline bool resolveVariables(CompiledExpression& c) {
   return true;
 }
 
-}  // namespace
-
 // Each step jumps straight to the next one's code; the top of the stack is
-// kept in `top`, the values under it in st[0 .. sp).
-bool RunCompiled(CompiledExpression& c, double& value) {
+// kept in `top`, the values under it in st[0 .. sp). With kPoints, End sums
+// the square and starts the program again at the next point.
+template <bool kPoints>
+bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   if (!c.fast) return false;
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
@@ -319,6 +332,17 @@ bool RunCompiled(CompiledExpression& c, double& value) {
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
   if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
   if (!resolveVariables(c)) return false;
+  if (kPoints && !points->polled) {
+    // A pure program changes nothing, so the records and values found stay
+    // where they are from point to point.
+    if (points->next > points->last) return true;
+    if (PollRun()) {
+      points->stopped = true;
+      return true;
+    }
+    *points->index = static_cast<double>(points->next);
+    points->polled = true;
+  }
   double st[kMaxCompiledStack];
   VarStruct* const* vars = c.vars.data();
   const Instr* pc = c.code.data();
@@ -338,6 +362,14 @@ Index1: {
   const VarStruct* v = vars[pc->arg];
   long r = indexIn(top, v->rsize);
   if (r == 0 || v->csize < 1) return false;
+  top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
+  QV_NEXT;
+}
+Index1V: {
+  const VarStruct* v = vars[pc->arg & 0xffff];
+  long r = indexIn(*pc->first, v->rsize);
+  if (r == 0 || v->csize < 1) return false;
+  *sp++ = top;
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
   QV_NEXT;
 }
@@ -419,9 +451,33 @@ Le: top = *--sp <= top ? 1 : 0; QV_NEXT;
 Gt: top = *--sp > top ? 1 : 0; QV_NEXT;
 Ge: top = *--sp >= top ? 1 : 0; QV_NEXT;
 End:
-  value = top;
-  return true;
+  if constexpr (!kPoints) {
+    value = top;
+    return true;
+  }
+  points->sum += top * top;
+  points->polled = false;
+  if (++points->next > points->last) return true;
+  if (PollRun()) {
+    points->stopped = true;
+    return true;
+  }
+  *points->index = static_cast<double>(points->next);
+  points->polled = true;
+  pc = c.code.data();
+  sp = st;
+  top = 0;
+  goto* kStep[static_cast<int>(pc->op)];
 #undef QV_NEXT
+}
+
+}  // namespace
+
+bool RunCompiled(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
+
+bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
+  double unused = 0;
+  return runProgram<true>(c, unused, &points);
 }
 
 void CompileExpression(const char* text, int len, CompiledExpression& out) {

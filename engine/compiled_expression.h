@@ -21,6 +21,9 @@
   X(AddV, 0) X(SubV, 0) X(MulV, 0) X(DivV, 0) X(AddK, 0) X(SubK, 0) X(MulK, 0) X(DivK, 0) \
   /* Comparisons with a constant as the right operand. */                      \
   X(EqK, 0) X(NeK, 0) X(LtK, 0) X(LeK, 0) X(GtK, 0) X(GeK, 0)                 \
+  /* A vector's element indexed by a variable (made from Var and Index1; the  \
+     vector's slot in the low 16 bits of arg, the index's above). */           \
+  X(Index1V, +1)                                                               \
   /* Functions computed in place, exactly as their table row computes them. */ \
   X(Abs, 0) X(Sqrt, 0) X(Sqr, 0) X(Sin, 0) X(Cos, 0) X(Ln, 0) X(Exp, 0) X(Floor, 0) \
   X(End, 0) /* the value is the top of the stack */
@@ -51,6 +54,8 @@ struct Instr {
 };
 
 inline constexpr unsigned long kNotResolved = ~0UL;
+// The variables one text may name in a compiled program (Index1V keeps two slots in one arg).
+inline constexpr int kMaxCompiledSlots = 1 << 15;
 // Programs needing a deeper stack take the reference path.
 inline constexpr int kMaxCompiledStack = 64;
 

@@ -46,8 +46,23 @@ struct ExpressionHandle {
 extern unsigned compiledGeneration;
 // Evaluations allowed (see SetEvaluationBudget), 0 = no limit.
 extern unsigned long evaluationBudget;
+// A sum of squares over points, as the loop
+//   for (; next <= last; next++) { if (PollRun()) stop; *index = next; sum += value * value; }
+// computes it (RunCompiledSum).
+struct PointSum {
+  double* index = nullptr;  // where each point's number is stored
+  long next = 1;            // the point to do next
+  long last = 0;
+  double sum = 0;
+  bool polled = false;   // next's PollRun and store are done; its value is not summed yet
+  bool stopped = false;  // PollRun said stop (before next's store)
+};
 // Runs a compiled text; false, with nothing changed, when the reference path must decide.
 bool RunCompiled(CompiledExpression& expr, double& value);
+// Sums over the points from points.next on by the compiled text: true when all
+// are summed or the run is to stop; false when the program declines a point
+// (points.next, polled) or cannot start.
+bool RunCompiledSum(CompiledExpression& expr, PointSum& points);
 // EvaluateKept for everything but a handle that is valid and compiled.
 void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& value);
 

@@ -20,6 +20,9 @@ class StoredVariable {
 
   const std::string& name() const { return m_name; }
 
+  // Where set stores, while the record found last still stands; null otherwise.
+  double* place() const { return m_moves == valueStorageMoves ? m_var->val.data() : nullptr; }
+
   void set(double x) {
     // While no value has moved, the record found last is the record of the
     // name (records are freed only by ClearVars, which counts as a move).
@@ -52,6 +55,15 @@ class KeptExpression {
     double value = 0;
     EvaluateKept(m_text, m_handle, value);
     return value;
+  }
+
+  // Sums over points by the compiled program, storing each point's number in
+  // index, for as long as the program runs (see RunCompiled); false when it
+  // leaves points->next to the caller.
+  bool sumSquares(StoredVariable& index, PointSum& points) {
+    points.index = index.place();
+    if (!points.index || m_handle.generation != compiledGeneration) return false;
+    return RunCompiledSum(*m_handle.expr, points);
   }
 
  private:

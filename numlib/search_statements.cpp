@@ -115,14 +115,23 @@ struct Residual {
 double sumOfSquares(std::vector<StoredVariable>& variables, const std::vector<double>& point,
                     Residual& residual, long points) {
   storePoint(variables, point);
-  double sum = 0;
-  for (long i = 1; i <= points; i++) {
-    if (PollRun()) return NAN;
-    residual.index.set(static_cast<double>(i));
+  PointSum sum;
+  sum.last = points;
+  while (sum.next <= points) {
+    // The compiled program sums the points it can; a point it declines, and
+    // the first (which finds the program and i), take the step below.
+    if (residual.expression.sumSquares(residual.index, sum)) {
+      if (sum.stopped) return NAN;
+      continue;
+    }
+    if (!sum.polled && PollRun()) return NAN;
+    residual.index.set(static_cast<double>(sum.next));
     double r = residual.expression.evaluate();
-    sum += r * r;
+    sum.sum += r * r;
+    sum.next++;
+    sum.polled = false;
   }
-  return sum;
+  return sum.sum;
 }
 
 // One line per variable: its value and, after the separator, its name.
