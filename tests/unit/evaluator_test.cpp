@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/evaluator_internal.h"
+#include "engine/host.h"
 #include "engine/prepared.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
@@ -214,6 +215,50 @@ TEST(Evaluator, KeptExpressionsAndStoredVariablesFollowARecreatedVariable) {
   EXPECT_EQ(e.evaluate(), 60);
   EXPECT_EQ(errnum, kErrSyntax);  // t is gone: as Evaluate reports it
   EXPECT_EQ(errpos, 5u);
+}
+
+// Asks for the stop at the second poll of the run past line stopLine.
+class StopPastLine final : public Host {
+ public:
+  explicit StopPastLine(unsigned line) : m_line(line) {}
+  bool pollRun(const RunProgress& progress) override {
+    return progress.line >= m_line && ++m_polls >= 2;
+  }
+  bool canRequestStop() const override { return true; }
+  bool readValue(const std::string&, std::string&) override { return false; }
+  bool pauseProgram() override { return true; }
+  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
+  void beep() override {}
+  void showOutput() override {}
+  void bufferChanged(bool) override {}
+  Canvas& beginGraph() override { return m_canvas; }
+  void graphWait() override {}
+
+ private:
+  unsigned m_line;
+  int m_polls = 0;
+  NullCanvas m_canvas;
+};
+
+TEST(Evaluator, AStopInsideACompiledSumOfSquaresEndsTheStatementAtOnce) {
+  // No evaluation budget, so the compiled program runs the points itself.
+  ResetEngine();
+  StopPastLine host(10);
+  SetHost(&host);
+  RunProgram(
+      "makevect xd\n:size 2000\nmakevect yd\n:size 2000\nfor i=1 to 2000\nxd[i]=i/2000\n"
+      "yd[i]=2*exp(-xd[i])\nnext i\ncit=1000000\ncsimplex\n:eq yd[i]-a*exp(-b*xd[i])\n"
+      ":points 2000\n:vary a\n:vary b\n");
+  SetHost(nullptr);
+  dostop = 0;
+  EXPECT_EQ(errnum, 11u);
+  EXPECT_EQ(errline, 10u);
+  double i = 0;
+  ASSERT_TRUE(GetSimpleVar("i", i));
+  EXPECT_GE(i, 1);
+  EXPECT_LE(i, 2000);
+  EXPECT_EQ(i, std::floor(i));
+  EXPECT_EQ(OutputText().find("cfit finished"), std::string::npos);
 }
 
 TEST(Evaluator, StrposFindsFirstOccurrence) {
