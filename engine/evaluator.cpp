@@ -14,6 +14,7 @@
 #include "engine/compiled_expression.h"
 #include "engine/evaluator_internal.h"
 #include "engine/run_state.h"
+#include "engine/test_hooks.h"
 
 unsigned long evaluationBudget = 0;
 unsigned compiledGeneration = 1;
@@ -126,7 +127,7 @@ void evaluateView(std::string_view text, double& value) {
 
 }  // namespace
 
-void SetFastEvaluation(bool on) {
+void SetFastPaths(bool on) {
   fastEvaluation = on;
   nextCompiledGeneration();
 }
@@ -161,7 +162,7 @@ void EvaluateKeptSlow(std::string_view text, ExpressionHandle& handle, double& v
   evaluateCompiled(handle.expr, text, value);
 }
 
-bool FastEvaluation() { return fastEvaluation; }
+bool FastPaths() { return fastEvaluation; }
 
 void Evaluate(const char* text, double& value) {
   if (!text) text = "";

@@ -79,7 +79,4 @@ void SetEvaluationBudget(unsigned long count);
 // Evaluations made since the budget was last set (counted only while one is set).
 unsigned long EvaluationsCounted();
 
-// With fast evaluation off, every expression takes the reference path (for
-// the tests that compare the two).
-void SetFastEvaluation(bool on);
-bool FastEvaluation();
+// The switch of the fast paths, SetFastPaths, is in test_hooks.h.
