@@ -108,16 +108,16 @@ std::string RunStatusText(const RunProgress& progress) {
 }
 
 // About every 20 ms of a run: the status line shows where it is, the output
-// pane, when shown, the lines printed so far (at most every kOutputRefreshMillis,
-// since showing compares the whole buffer), and the window takes its input.
+// pane, when shown, the lines printed so far (every kOutputRefreshMillis), and
+// the window takes its input.
 bool FrameHost::pollRun(const RunProgress& progress) {
   if (!MainWindow) return false;
   MainWindow->showStatus(RunStatusText(progress));
   if (WorkStatus == &OutStatus && !GraphOnScreen()) {
     unsigned now = MainWindow->tickCount();
     if (now - m_outputShown >= kOutputRefreshMillis) {
-      MainWindow->showBuffers();
-      m_outputShown = now;
+      MainWindow->showRunOutput();
+      m_outputShown = MainWindow->tickCount();
     }
   }
   return stopRequested();

@@ -21,7 +21,7 @@ class FrameHost final : public Host {
   bool canRequestStop() const override { return true; }
 
   // How often a run shows the output pane's new lines, at the most.
-  static constexpr unsigned kOutputRefreshMillis = 100;
+  static constexpr unsigned kOutputRefreshMillis = 20;
 
  private:
   unsigned m_outputShown = 0;  // tick count when the output pane was shown last

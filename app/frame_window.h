@@ -121,6 +121,9 @@ class FrameWindow {
   virtual void editCommand(EditCommand command) { (void)command; }
   // A line in the window's status bar, empty to clear it.
   virtual void showStatus(const std::string& text) { (void)text; }
+  // During a run, with the output pane shown: shows the lines printed since
+  // it was last shown (the output only grows during a run).
+  virtual void showRunOutput() { showBuffers(); }
   // The graph on the client area, or the last one drawn: whether there is
   // one, and writing it as a picture file, PNG, SVG or PDF by the name's
   // extension (false with `reason` when it cannot be written).

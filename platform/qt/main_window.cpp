@@ -38,6 +38,9 @@ namespace {
 
 constexpr int kWakeMillis = 50;  // the longest a pump waits for a message
 constexpr auto kStopPollInterval = std::chrono::milliseconds(40);
+// Output lines a run shows before the window takes its messages again: a
+// few milliseconds of the text editor's work.
+constexpr std::size_t kOutputSliceLines = 1000;
 // Room a title bar takes besides the caption: icon, minimise, maximise, close.
 constexpr int kTitleBarButtonsWidth = 160;
 
@@ -433,6 +436,7 @@ bool QuorvaWindow::stopKeyPressed() {
 void QuorvaWindow::setRunning(bool running) {
   if (running == m_running) return;
   m_running = running;
+  m_client->outputEditor().forgetGrowth();
   m_stop = false;
   m_lastPoll = std::chrono::steady_clock::now();
   if (running)
@@ -465,6 +469,18 @@ bool QuorvaWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return true;
+}
+
+// The output pane catches up with a run's output in slices of lines, each
+// followed by the window's messages, so it repaints and takes Escape (or
+// the menu's Stop) while a program prints faster than the pane can show.
+void QuorvaWindow::showRunOutput() {
+  ProgramEditor& out = m_client->outputEditor();
+  while (!out.showGrowth(kOutputSliceLines)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (m_stop || m_destroyed || ClosePending() || StopPending()) break;
+  }
+  updateCaretPosition();
 }
 
 bool QuorvaWindow::hasGraph() const { return m_client->hasGraph(); }

@@ -66,6 +66,7 @@ class QuorvaWindow final : public QMainWindow, public FrameWindow {
   void newInputDocument() override;
   void editCommand(EditCommand command) override;
   void showStatus(const std::string& text) override;
+  void showRunOutput() override;
   bool hasGraph() const override;
   bool saveGraph(const std::string& path, std::string& reason) override;
 

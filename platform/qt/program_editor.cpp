@@ -469,6 +469,78 @@ void ProgramEditor::showBuffer() {
   m_showing = false;
 }
 
+namespace {
+
+// The last line of a run's output that can no longer change: the one before
+// the line printed last and the empty line after it; null when there is none.
+const TextStruct* lastFinalLine(const TextStruct* from) {
+  auto followers = [](const TextStruct* l) {
+    int n = 0;
+    for (l = l->nextline; l && n < 2; l = l->nextline) n++;
+    return n;
+  };
+  while (from && followers(from) < 2) from = from->prevline;
+  return from;
+}
+
+}  // namespace
+
+bool ProgramEditor::showGrowth(std::size_t maxLines) {
+  WStatus& b = m_buffer;
+  if (!b.firstline) return true;
+  // The document shows the buffer up to its final line m_grownTo; what
+  // follows it (the last printed line may still grow) is shown again.
+  const TextStruct* anchor = m_grownTo;
+  const std::size_t index = anchor ? anchor->linenum - 1 : 0;
+  if (!anchor || m_dirty || index >= m_shown.size() || m_shown[index] != anchor->text) {
+    if (b.numlines <= maxLines) {
+      showBuffer();
+      const TextStruct* last = b.firstline;
+      while (last->nextline) last = last->nextline;
+      m_grownTo = lastFinalLine(last);
+      return true;
+    }
+    // A long output not shown yet: the pane starts again from its first line.
+    m_showing = true;
+    setPlainText(LineToText(b.firstline->text));
+    m_shown.assign(1, b.firstline->text);
+    m_dirty = false;
+    m_grownTo = b.firstline;
+    m_showing = false;
+    return false;
+  }
+  m_showing = true;
+  std::vector<std::string> fresh;
+  const TextStruct* shownLast = anchor;
+  const TextStruct* line = anchor->nextline;
+  for (; line && fresh.size() < maxLines; line = line->nextline) {
+    fresh.push_back(line->text);
+    shownLast = line;
+  }
+  QString text;
+  for (const std::string& f : fresh) {
+    text.append('\n');
+    text.append(LineToText(f));
+  }
+  QTextBlock block = document()->findBlockByNumber(static_cast<int>(index));
+  document()->setUndoRedoEnabled(false);
+  QTextCursor c(document());
+  c.setPosition(block.position() + block.length() - 1);
+  c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  c.insertText(text);
+  document()->setUndoRedoEnabled(true);
+  m_shown.resize(index + 1);
+  m_shown.insert(m_shown.end(), std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+  const TextStruct* final = lastFinalLine(shownLast);
+  if (final && final->linenum > anchor->linenum) m_grownTo = final;
+  View v{b.ncurline, b.npos, b.ntopline, b.nindent};
+  applyView(v, true);
+  m_view = v;
+  m_showing = false;
+  return line == nullptr;
+}
+
 void ProgramEditor::applyView(const View& v, bool moveCaret) {
   if (moveCaret) {
     QTextBlock block = document()->findBlockByNumber(static_cast<int>(v.line) - 1);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+struct TextStruct;
 struct WStatus;
 class LineNumberArea;
 class ProgramHighlighter;
@@ -40,6 +41,12 @@ class ProgramEditor final : public QPlainTextEdit {
 
   void takeEdits();
   void showBuffer();
+  // During a run the output only grows at its end: the last line shown may
+  // have grown, and the lines after it are new. Shows at most maxLines of
+  // them and returns true once the pane has caught up with the buffer. The
+  // first call after forgetGrowth shows the whole buffer.
+  bool showGrowth(std::size_t maxLines);
+  void forgetGrowth() { m_grownTo = nullptr; }
   // The buffer's text was replaced (a file loaded, New): the editing history starts afresh.
   void forgetHistory();
   void setEditorFont(const QFont& font);
@@ -94,6 +101,7 @@ class ProgramEditor final : public QPlainTextEdit {
   bool m_dirty = false;
   bool m_showing = false;  // a change of the document comes from showBuffer
   View m_view;
+  const TextStruct* m_grownTo = nullptr;  // showGrowth: the buffer's line shown last
   int m_wheelRest = 0;  // wheel turned less than a notch
   bool m_extendingRange = false;
 };

@@ -3,14 +3,17 @@
 // and saving the graph on the screen or the last one drawn.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,7 +56,7 @@ class RunWindowTest : public WindowTest {
   // Runs the program with the output pane shown; every 50 ms the timer
   // looks at the window, and once `ready` says so it does `act` (once).
   SeenDuringRun runWatching(const std::function<bool(const SeenDuringRun&)>& ready,
-                            const std::function<void()>& act) {
+                            const std::function<void()>& act, bool lookAtPanes = true) {
     SeenDuringRun seen;
     bool acted = false;
     QTimer timer;
@@ -63,13 +66,15 @@ class RunWindowTest : public WindowTest {
       seen.looks++;
       QString status = window->statusBar()->currentMessage();
       if (seen.status.isEmpty() || seen.status.last() != status) seen.status << status;
-      seen.output = window->client().outputEditor().toPlainText();
-      QImage pane = window->client().outputEditor().viewport()->grab().toImage();
-      int ink = 0;
-      for (int y = 0; y < pane.height(); y += 2)
-        for (int x = 0; x < pane.width(); x += 2)
-          if (QColor(pane.pixel(x, y)).lightness() < 100) ink++;
-      if (ink > 20) seen.inkyPictures++;
+      if (lookAtPanes) {
+        seen.output = window->client().outputEditor().toPlainText();
+        QImage pane = window->client().outputEditor().viewport()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < pane.height(); y += 2)
+          for (int x = 0; x < pane.width(); x += 2)
+            if (QColor(pane.pixel(x, y)).lightness() < 100) ink++;
+        if (ink > 20) seen.inkyPictures++;
+      }
       if (!acted && ready(seen)) {
         acted = true;
         act();
@@ -153,20 +158,20 @@ TEST_F(RunWindowTest, LongStatementsShowProgressAndEndOnEscape) {
 // The running menu's Stop ends the run as Escape does; F6 during the run
 // shows the other pane.
 TEST_F(RunWindowTest, StopItemAndSwitchDuringTheRun) {
-  loadProgram("?1\nlabel a\ni=i+1\ngoto a\n");
+  loadProgram("?1\ni=0\nlabel a\ni=i+1\ngoto a\n");
   QStringList menu;
   QString paneAfterF6;
-  SeenDuringRun seen = runWatching(
-      [](const SeenDuringRun& s) { return s.looks >= 3; },
-      [&] {
-        for (QAction* a : window->menuBar()->actions()) menu << a->text();
-        QTest::keyClick(editor(), Qt::Key_F6);
-        paneAfterF6 = window->editor().objectName();
-        QAction* stop = menuAction(*window, kCmdStop);
-        ASSERT_NE(stop, nullptr);
-        stop->trigger();
-      });
-  EXPECT_EQ(menu, (QStringList{"Running program ... Please WAIT!", "&Stop", "&Switch(F6)"}));
+  SeenDuringRun seen = runWatching([](const SeenDuringRun& s) { return s.looks >= 3; },
+                                   [&] {
+                                     for (QAction* a : window->menuBar()->actions())
+                                       menu << a->text();
+                                     QTest::keyClick(editor(), Qt::Key_F6);
+                                     paneAfterF6 = window->editor().objectName();
+                                     QAction* stop = menuAction(*window, kCmdStop);
+                                     ASSERT_NE(stop, nullptr);
+                                     stop->trigger();
+                                   });
+  EXPECT_EQ(menu, (QStringList{"Running program ... Please WAIT!", "S&top", "&Switch(F6)"}));
   EXPECT_EQ(paneAfterF6, "InputPane");
   auto out = linesOf(OutStatus);
   EXPECT_NE(std::find(out.begin(), out.end(), "User terminated program execution."), out.end());
@@ -178,9 +183,8 @@ TEST_F(RunWindowTest, StopItemAndSwitchDuringTheRun) {
 }
 
 // Answers the next file dialog with a name typed into its name field, as a
-// user does; `then` runs once it closed. The dialog may still put its first
-// name back while its folder loads: a question about replacing that file is
-// answered No, and the name is typed again.
+// user does; `then` runs once it closed. A question about replacing a file
+// is answered No, and the name is typed again.
 void answerFileDialog(const QString& path, std::function<void()> then = {}) {
   auto* timer = new QTimer;
   timer->setInterval(20);
@@ -204,8 +208,12 @@ void answerFileDialog(const QString& path, std::function<void()> then = {}) {
     *dialog = files;
     *seen = true;
     if (auto* name = files->findChild<QLineEdit*>("fileNameEdit")) {
+      // The name typed wins over the file the dialog's list has selected;
+      // typed and accepted in one step, so the list cannot select it again
+      // in between.
+      for (auto* view : files->findChildren<QAbstractItemView*>()) view->clearSelection();
       name->setText(path);
-      QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+      QMetaObject::invokeMethod(files, "accept");
     }
   });
   timer->start();
@@ -247,8 +255,7 @@ TEST_F(RunWindowTest, SaveGraphWhileItWaitsAndAfterTheRun) {
   int next = 0;
   bool saving = false;
   QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    if (gwait == 0 || window->menuName() != "WMENU" || saving ||
-        QApplication::activeModalWidget())
+    if (gwait == 0 || window->menuName() != "WMENU" || saving || QApplication::activeModalWidget())
       return;
     if (waitMenu.isEmpty())
       for (QAction* a : window->menuBar()->actions()) waitMenu += a->text() + "|";
@@ -268,9 +275,9 @@ TEST_F(RunWindowTest, SaveGraphWhileItWaitsAndAfterTheRun) {
   });
   timer->start();
   QVA_OnCommand(kCmdRun);
-  EXPECT_EQ(waitMenu, "Waiting... Signal to continue.|Save &graph as...|&Stop|");
-  EXPECT_EQ(waitingAfterSave, (QStringList{"wave.png:waits", "wave.svg:waits",
-                                           "wave.pdf:waits", "plain:waits"}));
+  EXPECT_EQ(waitMenu, "Waiting... Signal to continue.|Save &graph as...|S&top|");
+  EXPECT_EQ(waitingAfterSave,
+            (QStringList{"wave.png:waits", "wave.svg:waits", "wave.pdf:waits", "plain:waits"}));
   auto out = linesOf(OutStatus);
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out[1], std::string(27, ' ') + "1");
@@ -293,6 +300,44 @@ TEST_F(RunWindowTest, SaveGraphWhileItWaitsAndAfterTheRun) {
   QVA_OnCommand(kCmdSaveGraph);
   EXPECT_TRUE(message.startsWith("The graph could not be saved")) << message.toStdString();
   EXPECT_FALSE(QFile::exists(dir.filePath("again.jpg")));
+}
+
+}  // namespace
+
+namespace {
+
+long peakResidentKilobytes() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A program that prints forever, watched in the output pane: within 10 s it
+// ends at the output limit (or by Escape, should it still run then), and the
+// window's memory stays bounded.
+TEST_F(RunWindowTest, RunawayPrintingEndsAtTheOutputLimit) {
+  loadProgram("label a\n?1\ngoto a\n");
+  const long before = peakResidentKilobytes();
+  QElapsedTimer clock;
+  clock.start();
+  SeenDuringRun seen = runWatching([&](const SeenDuringRun&) { return clock.elapsed() > 10000; },
+                                   [&] { QTest::keyClick(editor(), Qt::Key_Escape); }, false);
+  const long grown = peakResidentKilobytes() - before;
+  auto out = linesOf(OutStatus);
+  ASSERT_GE(out.size(), 6u);
+  auto tail = std::vector<std::string>(out.end() - 6, out.end());
+  auto reported = [&](const char* message) {
+    return std::find(tail.begin(), tail.end(), message) != tail.end();
+  };
+  EXPECT_TRUE(reported("Output too long (more than 1000000 lines).") ||
+              reported("User terminated program execution."))
+      << out.back();
+  EXPECT_LE(out.size(), 1000000u + 5);
+  EXPECT_GT(seen.looks, 0);
+  // The output pane holds every line as text: about 1 KB a line at most.
+  EXPECT_LT(grown, 1100 * 1024) << grown << " KB";
+  std::printf("[ %zu lines in %lld ms, peak memory grew %ld MB, %d looks ]\n", out.size(),
+              static_cast<long long>(clock.elapsed()), grown / 1024, seen.looks);
 }
 
 }  // namespace
