@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
@@ -33,26 +32,12 @@ TextStruct* scanForLabel(const char* name) {
   return nullptr;
 }
 
-// Labels found during the current run (see RunGeneration), at most this many
-// names: past that, a program that names ever new labels scans for each.
-constexpr std::size_t kMaxFoundLabels = 10000;
-std::unordered_map<std::string, TextStruct*> foundLabels;
-unsigned foundLabelsRun = 0;
-
 }  // namespace
 
 TextStruct* FindLabel(const char* name) {
-  unsigned run = RunGeneration();
-  if (run == 0) return scanForLabel(name);
-  if (foundLabelsRun != run) {
-    foundLabels.clear();
-    foundLabelsRun = run;
-  }
-  auto it = foundLabels.find(name);
-  if (it != foundLabels.end()) return it->second;
-  TextStruct* line = scanForLabel(name);
-  if (foundLabels.size() < kMaxFoundLabels) foundLabels.emplace(name, line);
-  return line;
+  // During a run, through the run's index of the labels (line_plan.h).
+  if (RunGeneration() != 0) return IndexedLabel(name);
+  return scanForLabel(name);
 }
 
 void DoStart() { done = 1; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/dispatch.h"
 #include "engine/errors.h"
@@ -181,4 +182,31 @@ LinePlan* PlanForRun(TextStruct* line, unsigned run) {
   if (LinePlan* plan = CheckedPlan(line, run)) return plan;
   if (run == 0 || line->text.size() > kMaxLineLength) return nullptr;
   return &planFor(line);
+}
+
+namespace {
+
+// The label lines of the program by name, made at the first look-up of a run.
+std::unordered_map<std::string_view, TextStruct*> labelLines;
+unsigned labelLinesRun = 0;
+
+}  // namespace
+
+TextStruct* IndexedLabel(const char* name) {
+  const unsigned run = RunGeneration();
+  if (labelLinesRun != run) {
+    labelLines.clear();
+    labelLinesRun = run;
+    for (TextStruct* line = InStatus.firstline; line; line = line->nextline) {
+      const char* t = line->text.c_str();
+      if (!firstpart(t, "label ")) continue;
+      t += 6;
+      SkipSpaces(&t);
+      // The name is the rest of the line up to its end (or a NUL byte), blanks
+      // and all; the first line of a name is the one found.
+      labelLines.emplace(std::string_view(t), line);
+    }
+  }
+  auto it = labelLines.find(std::string_view(name));
+  return it == labelLines.end() ? nullptr : it->second;
 }

@@ -141,6 +141,12 @@ void DispatchRemembering(TextStruct* line);
 // made before it runs).
 LinePlan* PlanForRun(TextStruct* line, unsigned run);
 
+// The line "label NAME" (first column, NAME the rest of the line), found
+// through an index of the program's labels made once per run (run number
+// RunGeneration, not 0); null when there is none. The program cannot change
+// during a run, so the index stays right for the run.
+TextStruct* IndexedLabel(const char* name);
+
 // An assignment to a plain name whose plan is ready, as DoAssign does it:
 // evaluate, then set or create the variable.
 void AssignPlanned(StatementPlan& plan);
