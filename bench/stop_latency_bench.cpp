@@ -85,7 +85,9 @@ const LongStatement kStatements[] = {
     {"polyweier degree 300",
      "ptol=0\nmakevect a\n:size 301\nfor i=1 to 301\na[i]=1\nnext i\na[1]=-1\npolyweier a\n", 8},
     {"integrate",
-     "intol=0\nintegrate\n:eq exp(-x*x)*cos(3*x)\n:vary x\n:from 0\n:to 4\n:answer s\n", 2},
+     "intol=0\nintegrate\n:eq exp(-x*x)*cos(3*x)" + heavy(2000) +
+         "\n:vary x\n:from 0\n:to 4\n:answer s\n",
+     2},
     {"rk4",
      "discard output\nrk4\n:steps 1000000\n:vary t\n:from 0\n:to 1\n:d y\n:initial 1\n:eq -y\n", 2},
     {"nonlin", nonlin(), 1},
