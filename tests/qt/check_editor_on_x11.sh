@@ -4,7 +4,8 @@
 # Under Xvfb it types a program, selects two lines and copies them, pastes
 # them at the end, saves with Ctrl+S, undoes the paste, saves again, and
 # checks the file after each save (CR LF line ends); then it leaves with
-# File, Exit and checks that the program ends with its window.
+# File, Exit and checks that the program ends with its window. Then it runs
+# a long statement, stops it with Escape and saves the output.
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 quorva=$1
 for tool in xvfb-run Xvfb xdotool; do
@@ -66,8 +67,59 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.1
 done
 wait "$pid" || fail "quorva ended with status $?"
+
+# A long statement stopped from the keyboard: a 90 x 90 mateigen runs for
+# seconds; Escape ends it, the output (saved with File, Save output) reports
+# the stop at its line, and the edited program keeps its mark of changes.
+"$QVPROGRAM" --no-welcome "$QVWORK/long.qvi" >"$QVWORK/long.log" 2>&1 &
+pid=$!
+window=""
+i=0
+while [ -z "$window" ]; do
+  window=$(xdotool search --onlyvisible --name '^long\.qvi - Quorva$' 2>/dev/null | head -n 1)
+  i=$((i + 1))
+  [ $i -ge 200 ] && { cat "$QVWORK/long.log"; fail "no window titled 'long.qvi - Quorva' appeared"; }
+  [ -z "$window" ] && sleep 0.1
+done
+xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+sleep 0.3
+# A comment line typed first: mateigen moves to line 13.
+xdotool key --delay 50 ctrl+Home
+xdotool type --delay 30 'c edited'
+xdotool key --delay 100 Return alt+r
+sleep 1.5
+xdotool search --name '^long\.qvi\* - Quorva$' >/dev/null || fail "the running window lost its mark of changes"
+xdotool key Escape
+sleep 0.5
+xdotool key --delay 150 alt+f o
+sleep 1
+xdotool type --delay 20 "$QVWORK/long.out"
+xdotool key Return
+i=0
+until grep -q 'User terminated program execution' "$QVWORK/long.out" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -ge 100 ] && { cat "$QVWORK/long.out" 2>/dev/null | tail -5; fail "the saved output reports no stop"; }
+  sleep 0.1
+done
+tr -d '\r' <"$QVWORK/long.out" >"$QVWORK/long.lines"
+grep -q '^ *13$' "$QVWORK/long.lines" || { od -c "$QVWORK/long.lines" | tail -12; fail "the stop is not reported at the line of mateigen"; }
+grep -q '^ *3$' "$QVWORK/long.lines" && fail "the program went on after mateigen"
+xdotool search --name '^long\.qvi\* - Quorva$' >/dev/null || fail "the stopped run lost the mark of changes"
+cmp -s "$QVWORK/long.qvi" "$QVWORK/long.orig" || fail "the program file changed"
+# Exit asks to save the changes: No.
+xdotool key --delay 150 alt+f x
+sleep 0.5
+xdotool key n
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -ge 50 ] && fail "quorva went on running 5 s after Exit"
+  sleep 0.1
+done
 exit 0
 SCRIPT
+printf '?1\nmakemat a\n:rows 90\n:cols 90\nfor i=1 to 90\nfor j=1 to 90\na[i][j]=sin(i*j)+1/(i+2*j)\nnext j\nnext i\netol = 0\nc the long statement\nmateigen a\n?3\n' >"$work/long.qvi"
+cp "$work/long.qvi" "$work/long.orig"
 
 # In a sanitizer build, what the system's libraries keep is not reported.
 LSAN_OPTIONS="suppressions=$(dirname "$0")/x11_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
