@@ -2,9 +2,12 @@
 // what it found; later runs in the same run of the program go straight to it.
 #include "engine/line_plan.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/dispatch.h"
 #include "engine/errors.h"
@@ -38,22 +41,12 @@ LinePlan& planFor(TextStruct* line) {
       SkipSpaces(&t);
       plan.lead = static_cast<int>(t - line->text.c_str());
       plan.isIf = firstpart(t, "if") != 0;
+      if (plan.isIf) plan.ifPlan = std::make_unique<IfPlan>();
       plan.isReturn = firstpart(t, "return") != 0;
     }
     plan.checkedRun = run;
   }
   return plan;
-}
-
-// Runs a statement whose row is known, as the row's handler would.
-[[gnu::always_inline]] inline void runStep(StatementSlot& slot) {
-  switch (slot.step) {
-    case LineStep::NoOp: done = 1; return;
-    case LineStep::Assign: AssignPlanned(slot.plan); return;
-    case LineStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
-    case LineStep::Next: currentPlan = &slot.plan; DoNext(); return;
-    case LineStep::Unknown: return;
-  }
 }
 
 // Whether the row keeps a plan with the statement.
@@ -63,21 +56,37 @@ inline bool keepsPlan(LineStep step) {
 
 // After a row's handler has run: whether the row's statement can run again
 // without the table. An assignment can once its plan is ready for a plain name.
-void noteStep(LinePlan& line, int slotIndex) {
-  StatementSlot& slot = line.slot[slotIndex];
+void noteStep(StatementSlot& slot) {
   LineStep step = kStatementTable[slot.row].step;
   if (step == LineStep::Assign && !(slot.plan.ready && !slot.plan.indexed)) step = LineStep::Unknown;
   slot.step = step;
-  if (step == LineStep::Unknown) return;
-  if (line.isIf)
-    line.ifInner = slotIndex;
-  else
-    line.direct = &slot;
 }
 
-// Dispatches the statement text at etext (the line's own, or what follows an
-// if's condition): an optional "then", then the table in test order.
-void dispatchStatement(TextStruct* line, LinePlan& plan) {
+// The rows that can take a statement text, by its first byte, in table
+// order: the Prefix and Equal rows whose keyword begins with that byte (or is
+// empty), and every Dispatcher and Assignment row. The other rows fail on the
+// first byte, so walking this list finds the row the whole table would.
+const std::vector<unsigned char>& rowsFor(char first) {
+  static const std::array<std::vector<unsigned char>, 256> byFirst = [] {
+    static_assert(sizeof(unsigned char) == 1);
+    std::array<std::vector<unsigned char>, 256> rows;
+    for (int c = 0; c < 256; c++)
+      for (int i = 0; i < kStatementCount; i++) {
+        const StatementEntry& s = kStatementTable[i];
+        const bool byKeyword = s.test == StatementTest::Prefix || s.test == StatementTest::Equal;
+        const char k = s.prefix[0];
+        if (s.test == StatementTest::Empty) continue;
+        if (byKeyword && k != '\0' && static_cast<unsigned char>(k) != c) continue;
+        rows[static_cast<std::size_t>(c)].push_back(static_cast<unsigned char>(i));
+      }
+    return rows;
+  }();
+  return byFirst[static_cast<unsigned char>(first)];
+}
+
+}  // namespace
+
+void DispatchStatementText(TextStruct* line, LinePlan& plan) {
   if (firstpart(etext, "then")) {
     etext += 4;
     SkipSpaces(&etext);
@@ -85,11 +94,10 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
   // The row that handles a statement text depends on the text alone: the row
   // found last time for this text handles it again, and no earlier row can.
   const int offset = static_cast<int>(etext - line->text.c_str());
-  const int slotIndex = offset == 0 ? 0 : 1;
-  StatementSlot& slot = plan.slot[slotIndex];
+  StatementSlot& slot = plan.slot;
   const bool known = slot.offset == offset;
   if (known && slot.step != LineStep::Unknown) {
-    runStep(slot);
+    RunStep(slot);
     return;
   }
   // An empty statement is done; the tests go on and find nothing.
@@ -100,7 +108,7 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
     const StatementEntry& s = kStatementTable[row];
     if (keepsPlan(s.step)) currentPlan = &slot.plan;
     s.handler();
-    noteStep(plan, slotIndex);
+    noteStep(slot);
   };
   int start = 0;
   if (known) {
@@ -111,7 +119,8 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
     }
     start = row;
   }
-  for (int i = start; i < kStatementCount; i++) {
+  for (const unsigned char i : rowsFor(*etext)) {
+    if (i < start) continue;
     const StatementEntry& s = kStatementTable[i];
     if (s.test == StatementTest::Dispatcher) {
       s.handler();
@@ -127,55 +136,13 @@ void dispatchStatement(TextStruct* line, LinePlan& plan) {
   if (!done) RaiseError(kErrUnknownInstruction);
 }
 
-}  // namespace
-
-void AssignPlanned(StatementPlan& plan) {
-  done = 1;
-  double v = 0;
-  EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
-               plan.value, v);
-  if (errnum != 0) return;
-  if (double* first = plan.firstValue())
-    *first = v;
-  else
-    SetSimpleVar(plan.name, v);
-}
-
-bool RunKnownLine(TextStruct* line, LinePlan* known) {
-  if (!known) return false;
-  if (known->direct) {
-    StatementSlot& slot = *known->direct;
-    etext = line->text.c_str() + slot.offset;
-    execline = line->linenum;
-    done = 0;
-    runStep(slot);
-    return true;
-  }
-  if (known->isIf && known->ifPlan.ready) {
-    etext = line->text.c_str() + known->lead;
-    execline = line->linenum;
-    done = 0;
-    if (!DoIf(known->ifPlan)) return true;
-    if (known->ifInner >= 0) {
-      // etext stands at the statement part, before any "then".
-      StatementSlot& slot = known->slot[known->ifInner];
-      etext = line->text.c_str() + slot.offset;
-      runStep(slot);
-      return true;
-    }
-    dispatchStatement(line, *known);
-    return true;
-  }
-  return false;
-}
-
 void DispatchRemembering(TextStruct* line) {
   LinePlan& plan = planFor(line);
   etext = line->text.c_str() + plan.lead;
   execline = line->linenum;
   done = 0;
-  if (plan.isIf && !DoIf(plan.ifPlan)) return;
-  dispatchStatement(line, plan);
+  if (plan.isIf && !DoIf(*plan.ifPlan)) return;
+  DispatchStatementText(line, plan);
 }
 
 LinePlan* PlanForRun(TextStruct* line, unsigned run) {

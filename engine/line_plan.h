@@ -26,26 +26,32 @@
 // the runner takes every line through its plain table loop.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/dispatch.h"
 #include "engine/evaluator_internal.h"
+#include "engine/run_state.h"
+#include "engine/runner_internal.h"
+#include "engine/statements.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 
 // What a statement works out from its own text alone (its target name, where
 // its value text starts, the compiled value, the line it jumps to).
 struct StatementPlan {
-  bool ready = false;
   std::string name;      // the target or loop variable
-  bool indexed = false;  // the target has an index: the plan is not used
-  int valueOffset = 0;   // start of the value text within the statement text
-  int valueLength = 0;   // and its length, to the end of the line
   ExpressionHandle value;
   // next: the matching for line, call: the label line, found in run number
   // headRun (see RunGeneration).
   TextStruct* head = nullptr;
   unsigned headRun = 0;
+  int valueOffset = 0;   // start of the value text within the statement text
+  int valueLength = 0;   // and its length, to the end of the line
+  bool ready = false;
+  bool indexed = false;  // the target has an index: the plan is not used
 
   // The variable of that name, or null; the record found is kept until the
   // variables are cleared (names are unique, and only clearing removes one).
@@ -68,9 +74,9 @@ struct StatementPlan {
 
  private:
   VarStruct* var = nullptr;
-  unsigned varGeneration = 0;
   double* first = nullptr;
   unsigned long firstMoves = 0;
+  unsigned varGeneration = 0;
 };
 
 // The condition of an if line: where it starts and ends, and where the
@@ -83,9 +89,10 @@ struct IfPlan {
   ExpressionHandle condition;
 };
 
-// What the dispatch found for the statement text starting at `offset` of a
-// line: the table row, the statement's plan, and the row's step once it may
-// run without the table (LineStep::Unknown until then).
+// What the dispatch found for the line's statement text (the line's own, or
+// what follows an if's condition), which starts at `offset` of the line: the
+// table row, the statement's plan, and the row's step once it may run without
+// the table (LineStep::Unknown until then).
 struct StatementSlot {
   int offset = -1;
   int row = 0;
@@ -94,18 +101,20 @@ struct StatementSlot {
 };
 
 // Everything worked out from one program line's text, kept with the line and
-// valid only while `text` equals the line's text: the statement found at the
-// start of the line and the one after an if's condition (slots 0 and 1).
+// valid only while `text` equals the line's text. A line has one statement
+// text: where it starts depends on the text alone.
 struct LinePlan {
   std::string text;
   unsigned checkedRun = 0;  // the run in which text was last compared with the line's
   int lead = 0;             // blanks before the statement
   bool isIf = false;        // the statement is an if
   bool isReturn = false;    // the line begins with "return" (after blanks)
-  StatementSlot* direct = nullptr;  // not an if: the slot that runs the line, once known
-  int ifInner = -1;         // an if: the slot that runs its statement part, once known
-  StatementSlot slot[2];
-  IfPlan ifPlan;
+  // The plan of the next line, checked in run number nextRun, where that
+  // line is not a return line (set by the line loop).
+  unsigned nextRun = 0;
+  LinePlan* next = nullptr;
+  StatementSlot slot;
+  std::unique_ptr<IfPlan> ifPlan;  // made for an if line only
 };
 
 // The plan of the line now being dispatched, for the rows whose step keeps one
@@ -124,22 +133,20 @@ inline LinePlan* CheckedPlan(const TextStruct* line, unsigned run) {
   return plan && run != 0 && plan->checkedRun == run ? plan : nullptr;
 }
 
-// Runs a line already run in this run the short way: its statement, or its
-// if's condition, is known (known is CheckedPlan of the line). False, with
-// nothing done, when the line must be dispatched.
-bool RunKnownLine(TextStruct* line, LinePlan* known);
-
-// Runs the line through the table, remembering in its plan what the table
-// found. The caller has checked that the line may run (not the "#!" line, not
-// too long).
-void DispatchRemembering(TextStruct* line);
-
 // The line's plan checked for run number `run`, made or started afresh when
 // need be; null outside a run and for a line too long to run. The line loop
 // takes it for the line it goes to next: its isReturn tells whether that line
 // begins with "return" (a return line itself never runs, so its plan may be
 // made before it runs).
 LinePlan* PlanForRun(TextStruct* line, unsigned run);
+
+// Runs the line through the table, remembering in its plan what the table
+// found. The caller has checked that the line may run (not the "#!" line, not
+// too long).
+void DispatchRemembering(TextStruct* line);
+// The same for the statement text at etext, once the line's if (if any) has
+// let it run.
+void DispatchStatementText(TextStruct* line, LinePlan& plan);
 
 // The line "label NAME" (first column, NAME the rest of the line), found
 // through an index of the program's labels made once per run (run number
@@ -149,5 +156,71 @@ TextStruct* IndexedLabel(const char* name);
 
 // An assignment to a plain name whose plan is ready, as DoAssign does it:
 // evaluate, then set or create the variable.
-void AssignPlanned(StatementPlan& plan);
+inline void AssignPlanned(StatementPlan& plan) {
+  done = 1;
+  double v = 0;
+  EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
+               plan.value, v);
+  if (errnum != 0) return;
+  if (double* first = plan.firstValue())
+    *first = v;
+  else
+    SetSimpleVar(plan.name, v);
+}
 
+// A next whose plan knows its variable and, from this run, its for line: the
+// step DoNext takes when the loop goes on or ends, without the table's
+// look-ups. Anything else is left to DoNext.
+inline void NextPlanned(StatementPlan& plan) {
+  if (plan.ready && plan.head && plan.headRun == RunGeneration()) {
+    VarStruct* v = plan.resolve();
+    if (v && v->rsize == 2) {
+      done = 1;
+      double* bounds = v->val.data();  // the counter and its final value
+      bounds[0] += 1;
+      if (bounds[1] >= bounds[0]) etextstruct = plan.head;
+      return;
+    }
+  }
+  currentPlan = &plan;
+  DoNext();
+}
+
+// Runs a statement whose row is known, as the row's handler would.
+[[gnu::always_inline]] inline void RunStep(StatementSlot& slot) {
+  switch (slot.step) {
+    case LineStep::NoOp: done = 1; return;
+    case LineStep::Assign: AssignPlanned(slot.plan); return;
+    case LineStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
+    case LineStep::Next: NextPlanned(slot.plan); return;
+    case LineStep::Unknown: return;
+  }
+}
+
+// Runs a line already run in this run the short way: its statement, or its
+// if's condition, is known (known is CheckedPlan of the line). False, with
+// nothing done, when the line must be dispatched.
+[[gnu::always_inline]] inline bool RunKnownLine(TextStruct* line, LinePlan& known) {
+  const char* text = line->text.c_str();
+  if (!known.isIf) {
+    if (known.slot.step == LineStep::Unknown) return false;
+    etext = text + known.slot.offset;
+    execline = line->linenum;
+    done = 0;
+    RunStep(known.slot);
+    return true;
+  }
+  if (!known.ifPlan->ready) return false;
+  etext = text + known.lead;
+  execline = line->linenum;
+  done = 0;
+  if (!DoIf(*known.ifPlan)) return true;
+  if (known.slot.step != LineStep::Unknown) {
+    // etext stands at the statement part, before any "then".
+    etext = text + known.slot.offset;
+    RunStep(known.slot);
+    return true;
+  }
+  DispatchStatementText(line, known);
+  return true;
+}

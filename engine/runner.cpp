@@ -189,7 +189,8 @@ void DoCall() {
   const bool countOrPoll = lineBudget != 0 || stopPolled;
   LinePlan* plan = CheckedPlan(etextstruct, run);
   for (;;) {
-    if (!plan || !RunKnownLine(etextstruct, plan)) DoOne();
+    TextStruct* const line = etextstruct;
+    if (!plan || !RunKnownLine(line, *plan)) DoOne();
     if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
     if (countOrPoll) {
       // A spent budget ends the run as a stop request does.
@@ -200,16 +201,29 @@ void DoCall() {
         statementSteps = 0;
       }
     }
-    if (etextstruct) etextstruct = etextstruct->nextline;
-    if (!etextstruct) {
+    TextStruct* const at = etextstruct;  // the line run, or where it jumped to
+    if (!at || !(etextstruct = at->nextline)) {
       returnMet = false;
       return;
     }
     // Whether the next line is a return depends on its text alone: its plan
-    // knows.
+    // knows, and the plan of the line before it keeps the answer for the run.
+    LinePlan* const from = at == line && plan ? plan : CheckedPlan(at, run);
+    if (from && from->nextRun == run) {
+      plan = from->next;
+      if (errnum != 0 || dostop) {
+        returnMet = false;
+        return;
+      }
+      continue;
+    }
     plan = CheckedPlan(etextstruct, run);
     if (!plan) plan = PlanForRun(etextstruct, run);
     const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
+    if (from && plan && !isReturn) {
+      from->next = plan;
+      from->nextRun = run;
+    }
     if (errnum != 0 || isReturn || dostop) {
       returnMet = isReturn;
       return;
@@ -248,7 +262,7 @@ void DoOne() {
   const bool fast = FastPaths();
   if (fast) {
     LinePlan* known = CheckedPlan(line, RunGeneration());
-    if (known && RunKnownLine(line, known)) return;
+    if (known && RunKnownLine(line, *known)) return;
   }
   // "#!" on the first line makes the program file an executable script
   // (#!/usr/bin/env -S quorva --run): that line is a comment.
