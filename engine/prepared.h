@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/evaluator_internal.h"
+#include "engine/test_hooks.h"
 #include "engine/variable_store.h"
 
 // A variable stored into as SetSimpleVar(name, x) stores.
@@ -31,7 +32,8 @@ class StoredVariable {
       return;
     }
     SetSimpleVar(m_name, x);
-    m_var = LookupVar(m_name);
+    // With the fast paths off every store finds its variable by name.
+    m_var = FastPaths() ? LookupVar(m_name) : nullptr;
     m_moves = m_var ? valueStorageMoves : kNeverFound;
   }
 

@@ -10,6 +10,7 @@
 #include "engine/evaluator_internal.h"
 #include "engine/host.h"
 #include "engine/prepared.h"
+#include "engine/test_hooks.h"
 #include "engine/run_state.h"
 #include "engine/variable_store.h"
 #include "tests/support/run_program.h"
@@ -259,6 +260,52 @@ TEST(Evaluator, AStopInsideACompiledSumOfSquaresEndsTheStatementAtOnce) {
   EXPECT_LE(i, 2000);
   EXPECT_EQ(i, std::floor(i));
   EXPECT_EQ(OutputText().find("cfit finished"), std::string::npos);
+}
+
+// The statements that keep their variables and programs, each run on the
+// plain paths and the fast ones: the same output, error, line and position.
+TEST(Evaluator, KeptStatementsGiveThePlainPathsResults) {
+  const std::string remake =
+      "stop\nlabel remake\nn=n+1\nif n<>3 goto done\nmakevect x\n:size 40\nmakevect w\n"
+      ":size 30\nw[1]=2\nlabel done\nreturn\n";
+  const std::string data = "defvect xd\n:size 4\n:1\n:2\n:3\n:4\ndefvect yd\n:size 4\n:3\n:5\n:7\n:9\n";
+  const std::string programs[] = {
+      "n=0\nw=1\nintol=1e-3\nintegrate\n:eq call(remake, x*x*w)\n:vary x\n:from 0\n:to 1\n"
+      ":answer q\n?q;n;x\n" + remake,
+      "n=0\nw=1\nrk4\n:steps 5\n:vary t\n:from 0\n:to 1\n:d x\n:initial 1\n"
+      ":eq call(remake, -x*w)\n:d z\n:initial 0\n:eq x-z*w\n?n;t;x;z\n" + remake,
+      "n=0\nw=1\nx=1\nnumdif2\n:eq call(remake, x^3*w)\n:vary x\n:to d\n?n;x;d\n" + remake,
+      "n=0\nw=1\nbisection\n:eq call(remake, x*x-2)\n:vary x\n:left 0\n:right 2\n?n;x\n" + remake,
+      "n=0\nw=1\nregula\n:eq x*x*w-2\n:vary x\n:left 0\n:right 2\n?x\n",
+      "n=0\nw=1\nnewtonr\n:eq call(remake, x*x-2)\n:vary x\n?n;x\n" + remake,
+      "n=0\nw=1\ngmax\n:eq call(remake, 1-(x-w)^2)\n:vary x\n:left 0\n:right 3\n?n;x\n" + remake,
+      "n=0\nw=1\nnonlin\n:eq call(remake, a+b-3)\n:eq a*w-b\n:vary a\n:vary b\n?n;a;b\n" + remake,
+      "n=0\nw=1\ngradminimum\n:eq (a-w)^2+(b-2)^2\n:vary a\n:vary b\n?a;b\n",
+      data + "cit=20\ncsimplex\n:eq yd[i]-(a*xd[i]+b)\n:points 6\n:vary a\n:vary b\n?a;b;i\n",
+      data + "cit=20\ncsimplex\n:eq yd[i]-(a*xd[i]+b)*gammq(2, i)\n:points 4\n:vary a\n:vary b\n?a;b\n",
+      data + "n=0\nw=1\ncgradient\n:eq call(remake, yd[i]-(a*xd[i]+b))\n:points 4\n:vary a\n"
+             ":vary b\n?a;b;n\n" + remake,
+      data + "cgradient\n:eq yd[i]-(a*xd[i]+b)\n:points 4\n:vary a\n:vary b\n?a;b;i\n",
+  };
+  for (const std::string& program : programs) {
+    SCOPED_TRACE(program);
+    std::string output[2];
+    unsigned error[2][3];
+    for (int fast = 0; fast < 2; fast++) {
+      SetFastPaths(fast != 0);
+      ResetEngine();
+      RunProgram(program);
+      output[fast] = OutputText();
+      error[fast][0] = errnum;
+      error[fast][1] = errline;
+      error[fast][2] = errpos;
+    }
+    SetFastPaths(true);
+    EXPECT_EQ(output[0], output[1]);
+    EXPECT_EQ(error[0][0], error[1][0]);
+    EXPECT_EQ(error[0][1], error[1][1]);
+    EXPECT_EQ(error[0][2], error[1][2]);
+  }
 }
 
 TEST(Evaluator, StrposFindsFirstOccurrence) {
