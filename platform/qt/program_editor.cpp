@@ -534,9 +534,13 @@ bool ProgramEditor::showGrowth(std::size_t maxLines) {
                  std::make_move_iterator(fresh.end()));
   const TextStruct* final = lastFinalLine(shownLast);
   if (final && final->linenum > anchor->linenum) m_grownTo = final;
-  View v{b.ncurline, b.npos, b.ntopline, b.nindent};
-  applyView(v, true);
-  m_view = v;
+  // The newest lines stay in view, as the output grows; the run's end shows
+  // the buffer's own view again.
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  setTextCursor(end);
+  ensureCursorVisible();
+  m_view = View{};
   m_showing = false;
   return line == nullptr;
 }

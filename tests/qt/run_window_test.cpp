@@ -126,6 +126,8 @@ TEST_F(RunWindowTest, LongStatementsShowProgressAndEndOnEscape) {
                  s.status.size() >= 3 && s.inkyPictures >= 3;
         },
         [&] {
+          if (const char* dir = std::getenv("QUORVA_SCREENSHOT_DIR"))
+            window->grab().save(QString("%1/running-%2.png").arg(dir, c.name));
           // Keys meant for the program are kept out; Escape stops.
           QTest::keyClick(&window->client().inputEditor(), Qt::Key_X);
           QTest::keyClick(editor(), Qt::Key_Escape);
