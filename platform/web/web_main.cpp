@@ -14,6 +14,7 @@
 #include "app/key_help.h"
 #include "app/resource_tables.h"
 #include "engine/dispatch.h"
+#include "engine/errors.h"
 #include "engine/statements.h"
 #include "assistant/help_topics.h"
 #include "engine/input_files.h"
