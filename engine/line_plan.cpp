@@ -145,10 +145,33 @@ void DispatchRemembering(TextStruct* line) {
   DispatchStatementText(line, plan);
 }
 
-LinePlan* PlanForRun(TextStruct* line, unsigned run) {
-  if (LinePlan* plan = CheckedPlan(line, run)) return plan;
-  if (run == 0 || line->text.size() > kMaxLineLength) return nullptr;
-  return &planFor(line);
+void DispatchOnce(TextStruct* line) {
+  const char* t = line->text.c_str();
+  SkipSpaces(&t);
+  etext = t;
+  execline = line->linenum;
+  done = 0;
+  if (firstpart(t, "if")) {
+    IfPlan fresh;
+    if (!DoIf(fresh)) return;
+  }
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  if (*etext == '\0') done = 1;
+  for (const unsigned char i : rowsFor(*etext)) {
+    const StatementEntry& s = kStatementTable[i];
+    if (s.test == StatementTest::Dispatcher) {
+      s.handler();
+      if (done) return;
+      continue;
+    }
+    if (!RowTakes(s, etext)) continue;
+    s.handler();
+    return;
+  }
+  if (!done) RaiseError(kErrUnknownInstruction);
 }
 
 namespace {

@@ -133,17 +133,13 @@ inline LinePlan* CheckedPlan(const TextStruct* line, unsigned run) {
   return plan && run != 0 && plan->checkedRun == run ? plan : nullptr;
 }
 
-// The line's plan checked for run number `run`, made or started afresh when
-// need be; null outside a run and for a line too long to run. The line loop
-// takes it for the line it goes to next: its isReturn tells whether that line
-// begins with "return" (a return line itself never runs, so its plan may be
-// made before it runs).
-LinePlan* PlanForRun(TextStruct* line, unsigned run);
-
 // Runs the line through the table, remembering in its plan what the table
 // found. The caller has checked that the line may run (not the "#!" line, not
 // too long).
 void DispatchRemembering(TextStruct* line);
+// The same keeping nothing, for a line met for the first time in a run: a
+// line that runs once (most lines of a long straight program) costs no plan.
+void DispatchOnce(TextStruct* line);
 // The same for the statement text at etext, once the line's if (if any) has
 // let it run.
 void DispatchStatementText(TextStruct* line, LinePlan& plan);

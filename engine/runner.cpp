@@ -207,7 +207,8 @@ void DoCall() {
       return;
     }
     // Whether the next line is a return depends on its text alone: its plan
-    // knows, and the plan of the line before it keeps the answer for the run.
+    // knows (or its text, before it has one), and the plan of the line before
+    // it keeps the answer for the run.
     LinePlan* const from = at == line && plan ? plan : CheckedPlan(at, run);
     if (from && from->nextRun == run) {
       plan = from->next;
@@ -218,7 +219,6 @@ void DoCall() {
       continue;
     }
     plan = CheckedPlan(etextstruct, run);
-    if (!plan) plan = PlanForRun(etextstruct, run);
     const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
     if (from && plan && !isReturn) {
       from->next = plan;
@@ -278,10 +278,18 @@ void DoOne() {
     RaiseError(kErrLineTooLong);
     return;
   }
-  if (fast)
-    DispatchRemembering(line);
-  else
+  if (!fast) {
     runPlain(line);
+    return;
+  }
+  // A line gets a plan when it runs a second time in a run (or had one).
+  const unsigned run = RunGeneration();
+  if (run != 0 && !line->plan && line->seenRun != run) {
+    line->seenRun = run;
+    DispatchOnce(line);
+    return;
+  }
+  DispatchRemembering(line);
 }
 
 void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }

@@ -18,6 +18,9 @@ struct TextStruct {
   TextStruct& operator=(const TextStruct&) = delete;
 
   unsigned linenum = 1;         // position of the line, counting from 1
+  // The run in which the runner met the line once without making it a plan
+  // (a line gets one when it runs a second time).
+  unsigned seenRun = 0;
   std::string text;             // the line's characters, no line end
   TextStruct* nextline = nullptr;
   TextStruct* prevline = nullptr;
