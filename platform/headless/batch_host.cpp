@@ -1,12 +1,29 @@
 // The batch host.
 #include "platform/headless/batch_host.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/limits.h"
+#include "engine/run_state.h"
 
 namespace {
+
+// Waits until the answers' stream has a byte to read, or a stop is asked
+// for: a signal that came just before a blocking read would leave the read
+// waiting. The stream is unbuffered, so what poll sees is all there is.
+bool waitForAnswer(std::FILE* in) {
+  const int fd = fileno(in);
+  for (;;) {
+    if (dostop) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, 50);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+  }
+}
 
 // The off-screen client area of batch mode and its default font's metrics.
 constexpr int kClientWidth = 640;
@@ -15,7 +32,11 @@ constexpr int kClientHeight = 480;
 }  // namespace
 
 BatchHost::BatchHost(std::FILE* in, std::FILE* err, GraphPictureMaker makePicture)
-    : m_in(in), m_err(err), m_makePicture(makePicture) {}
+    : m_in(in), m_err(err), m_makePicture(makePicture) {
+  // Answers are read a byte at a time: nothing waits in a buffer that the
+  // wait for an answer cannot see.
+  if (m_in) std::setvbuf(m_in, nullptr, _IONBF, 0);
+}
 
 BatchHost::~BatchHost() = default;
 
@@ -46,7 +67,7 @@ bool BatchHost::readValue(const std::string& prompt, std::string& answer) {
   answer.clear();
   if (!m_in) return true;
   int c;
-  while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+  while (waitForAnswer(m_in) && (c = std::fgetc(m_in)) != EOF && c != '\n') {
     // A line that never ends is refused once it passes the bound, so an
     // endless input cannot take the machine's memory.
     if (answer.size() >= kMaxAnswerLineBytes) {
@@ -56,6 +77,10 @@ bool BatchHost::readValue(const std::string& prompt, std::string& answer) {
       return false;
     }
     answer.push_back(static_cast<char>(c));
+  }
+  if (dostop) {
+    answer.clear();
+    return false;
   }
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return true;
