@@ -1,6 +1,9 @@
-// What a program line keeps from its first run, so that its next runs skip the
-// table: the statement found, the target of an assignment, the loop head of a
-// next, the label of a call, the parts of an if, and the compiled expressions.
+// What a program line keeps once it has run twice in a run, so that its next
+// runs skip the table: the statement found, the target of an assignment, the
+// loop head of a next, the label of a call, the parts of an if, the compiled
+// expressions and the plan of the line after it. A line met once in a run
+// keeps nothing (DispatchOnce); the labels of a run are indexed once
+// (IndexedLabel).
 //
 // A plan is worked out from the line's text alone and trusted only while four
 // counts stay as they were when it looked:
@@ -9,9 +12,9 @@
 //   start of each run: a plan compares its text with the line's once per run,
 //   and what the program text decides (a loop head, a label line) holds for the
 //   run, since nothing edits the program during a run;
-// - compiledGeneration (evaluator_internal.h), counted by compiled_expression.cpp
-//   when it empties its cache, when the fast paths are switched and when the
-//   evaluation budget is set: an ExpressionHandle is valid only with its count;
+// - compiledGeneration (evaluator_internal.h), counted by evaluator.cpp when
+//   the fast paths are switched and when the evaluation budget is set: an
+//   ExpressionHandle is valid only with its count;
 // - varClearGeneration (variable_store.h), counted by ClearVars: a VarStruct*
 //   found before still points at the live record of that name;
 // - valueStorageMoves (variable_store.h), counted by ValueBlock whenever a
