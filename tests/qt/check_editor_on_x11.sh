@@ -31,18 +31,22 @@ expect_file() {
     sleep 0.1
   done
 }
-"$QVPROGRAM" --no-welcome "$QVWORK/typed.qvi" >"$QVWORK/quorva.log" 2>&1 &
-pid=$!
-window=""
-i=0
-while [ -z "$window" ]; do
-  window=$(xdotool search --onlyvisible --name '^typed\.qvi - Quorva$' 2>/dev/null | head -n 1)
-  i=$((i + 1))
-  [ $i -ge 200 ] && { cat "$QVWORK/quorva.log"; fail "no window titled 'typed.qvi - Quorva' appeared"; }
-  [ -z "$window" ] && sleep 0.1
-done
-xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-sleep 0.3
+# Starts quorva on the program NAME.qvi and waits for its window, focused.
+open_window() {
+  "$QVPROGRAM" --no-welcome "$QVWORK/$1.qvi" >"$QVWORK/$1.log" 2>&1 &
+  pid=$!
+  window=""
+  i=0
+  while [ -z "$window" ]; do
+    window=$(xdotool search --onlyvisible --name "^$1\\.qvi - Quorva\$" 2>/dev/null | head -n 1)
+    i=$((i + 1))
+    [ $i -ge 200 ] && { cat "$QVWORK/$1.log"; fail "no window titled '$1.qvi - Quorva' appeared"; }
+    [ -z "$window" ] && sleep 0.1
+  done
+  xdotool windowfocus --sync "$window" || fail "the window takes no focus"
+  sleep 0.3
+}
+open_window typed
 # A program of four lines, typed.
 for line in 'a=1' '?a' 'b=2'; do
   xdotool type --delay 30 "$line"
@@ -71,18 +75,7 @@ wait "$pid" || fail "quorva ended with status $?"
 # A long statement stopped from the keyboard: a 90 x 90 mateigen runs for
 # seconds; Escape ends it, the output (saved with File, Save output) reports
 # the stop at its line, and the edited program keeps its mark of changes.
-"$QVPROGRAM" --no-welcome "$QVWORK/long.qvi" >"$QVWORK/long.log" 2>&1 &
-pid=$!
-window=""
-i=0
-while [ -z "$window" ]; do
-  window=$(xdotool search --onlyvisible --name '^long\.qvi - Quorva$' 2>/dev/null | head -n 1)
-  i=$((i + 1))
-  [ $i -ge 200 ] && { cat "$QVWORK/long.log"; fail "no window titled 'long.qvi - Quorva' appeared"; }
-  [ -z "$window" ] && sleep 0.1
-done
-xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-sleep 0.3
+open_window long
 # A comment line typed first: mateigen moves to line 13.
 xdotool key --delay 50 ctrl+Home
 xdotool type --delay 30 'c edited'
