@@ -129,21 +129,30 @@ void rk4() {
   AppLine(OutStatus, "");
 
   // Each stage is a step of the run: once the run is to stop, nothing more
-  // is stored or evaluated.
-  auto slopes = [&](double t, bool sameAbscissa, const std::vector<double>& values,
-                    std::vector<double>& slope) {
+  // is stored or evaluated. The loops keep the records' address and count in
+  // locals, which the evaluations cannot change.
+  Equation* const records = equations.data();
+  const std::size_t count = equations.size();
+  auto slopes = [&variable, records, count](double t, bool sameAbscissa,
+                                            const std::vector<double>& values,
+                                            std::vector<double>& slope) {
     if (PollRun()) return;
     if (!sameAbscissa) variable.set(t);
-    for (std::size_t i = 0; i < equations.size(); i++) equations[i].variable.set(values[i]);
-    for (std::size_t i = 0; i < equations.size(); i++) slope[i] = equations[i].derivative.evaluate();
+    const double* in = values.data();
+    for (std::size_t i = 0; i < count; i++) records[i].variable.set(in[i]);
+    double* out = slope.data();
+    for (std::size_t i = 0; i < count; i++) out[i] = records[i].derivative.evaluate();
   };
-  auto step = [&](double t, const std::vector<double>& values) {
+  auto step = [&variable, records, count](double t, const std::vector<double>& values) {
     variable.set(t);
-    for (std::size_t i = 0; i < equations.size(); i++) equations[i].variable.set(values[i]);
+    const double* in = values.data();
+    for (std::size_t i = 0; i < count; i++) records[i].variable.set(in[i]);
+    // While output is discarded the table's calls would print nothing.
+    if (keepoutput == 0) return;
     AppNum(OutStatus, t);
-    for (double v : values) {
+    for (std::size_t i = 0; i < count; i++) {
       Moreto(OutStatus, ", ");
-      MoreNum(OutStatus, v);
+      MoreNum(OutStatus, in[i]);
     }
   };
   RungeKutta4(slopes, step, a, h, n, y);

@@ -138,4 +138,44 @@ TEST(RungeKutta4, StagesAndTheirAbscissas) {
   EXPECT_EQ(reported, (std::vector<double>{1.5 + 50, 2 + 100}));
 }
 
+TEST(RungeKutta4, StagesReuseTheirBuffersAndTakeALambdaDirectly) {
+  // The slopes of every step go into the same four buffers, and the stage
+  // values into one more: nothing is allocated once the steps begin.
+  std::vector<const double*> outs, ins;
+  long calls = 0;
+  auto slopes = [&](double, bool, const std::vector<double>& v, std::vector<double>& k) {
+    if (calls++ < 4) {
+      outs.push_back(k.data());
+      ins.push_back(v.data());
+    } else {
+      EXPECT_EQ(k.data(), outs[static_cast<std::size_t>((calls - 1) % 4)]);
+      EXPECT_EQ(v.data(), ins[static_cast<std::size_t>((calls - 1) % 4)]);
+    }
+    k[0] = -v[0];
+    k[1] = v[0] - v[1];
+  };
+  std::vector<double> y{1, 0};
+  const double* const yData = y.data();
+  long steps = 0;
+  EXPECT_TRUE(RungeKutta4(
+      slopes, [&](double, const std::vector<double>& v) { steps += v.data() == yData; }, 0, 0.01,
+      50, y));
+  EXPECT_EQ(calls, 200);
+  EXPECT_EQ(steps, 50);
+  EXPECT_EQ(ins[0], yData);  // the first stage reads y itself
+  EXPECT_EQ(ins[1], ins[2]);
+  EXPECT_EQ(ins[2], ins[3]);
+  EXPECT_NE(ins[1], yData);
+  // The same steps through std::function give the same bits.
+  const SlopeFunction chain = [](double, bool, const std::vector<double>& v,
+                                 std::vector<double>& k) {
+    k[0] = -v[0];
+    k[1] = v[0] - v[1];
+  };
+  const StepFunction ignore = [](double, const std::vector<double>&) {};
+  std::vector<double> z{1, 0};
+  EXPECT_TRUE(RungeKutta4(chain, ignore, 0, 0.01, 50, z));
+  EXPECT_EQ(y, z);
+}
+
 }  // namespace
