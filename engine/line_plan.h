@@ -112,8 +112,9 @@ struct LinePlan {
   int lead = 0;             // blanks before the statement
   bool isIf = false;        // the statement is an if
   bool isReturn = false;    // the line begins with "return" (after blanks)
-  // The plan of the next line, checked in run number nextRun, where that
-  // line is not a return line (set by the line loop).
+  // What the line loop found for the next line in run number nextRun: a
+  // return line, or the line's plan.
+  bool nextIsReturn = false;
   unsigned nextRun = 0;
   LinePlan* next = nullptr;
   StatementSlot slot;

@@ -212,16 +212,17 @@ void DoCall() {
     LinePlan* const from = at == line && plan ? plan : CheckedPlan(at, run);
     if (from && from->nextRun == run) {
       plan = from->next;
-      if (errnum != 0 || dostop) {
-        returnMet = false;
+      if (errnum != 0 || from->nextIsReturn || dostop) {
+        returnMet = from->nextIsReturn;
         return;
       }
       continue;
     }
     plan = CheckedPlan(etextstruct, run);
     const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
-    if (from && plan && !isReturn) {
+    if (from && (plan || isReturn)) {
       from->next = plan;
+      from->nextIsReturn = isReturn;
       from->nextRun = run;
     }
     if (errnum != 0 || isReturn || dostop) {
