@@ -5,10 +5,14 @@
 // marked NoOp, Assign, Call or Next must have that handler.
 #include "engine/dispatch.h"
 
+#include <array>
 #include <cstring>
+#include <ranges>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_scan.h"
+#include "engine/run_state.h"
 #include "engine/statements.h"
 #include "graphs/statements.h"
 #include "lotus/statements.h"
@@ -97,4 +101,54 @@ bool RowTakes(const StatementEntry& row, const char* text) {
     case StatementTest::Dispatcher: return false;
   }
   return false;
+}
+
+const std::vector<unsigned char>& RowsForFirstByte(char first) {
+  static const std::array<std::vector<unsigned char>, 256> byFirst = [] {
+    std::array<std::vector<unsigned char>, 256> rows;
+    for (int c = 0; c < 256; c++)
+      for (int i = 0; i < kStatementCount; i++) {
+        const StatementEntry& s = kStatementTable[i];
+        const bool byKeyword = s.test == StatementTest::Prefix || s.test == StatementTest::Equal;
+        const char k = s.prefix[0];
+        if (s.test == StatementTest::Empty) continue;
+        if (byKeyword && k != '\0' && static_cast<unsigned char>(k) != c) continue;
+        rows[static_cast<std::size_t>(c)].push_back(static_cast<unsigned char>(i));
+      }
+    return rows;
+  }();
+  return byFirst[static_cast<unsigned char>(first)];
+}
+
+namespace {
+
+template <class Rows>
+void runFirstRow(const Rows& rows) {
+  for (const auto i : rows) {
+    const StatementEntry& s = kStatementTable[i];
+    if (s.test == StatementTest::Dispatcher) {
+      s.handler();
+      if (done) return;
+      continue;
+    }
+    if (!RowTakes(s, etext)) continue;
+    s.handler();
+    return;
+  }
+  if (!done) RaiseError(kErrUnknownInstruction);
+}
+
+}  // namespace
+
+void DispatchStatementAt(bool byFirstByte) {
+  if (firstpart(etext, "then")) {
+    etext += 4;
+    SkipSpaces(&etext);
+  }
+  // An empty statement is done; the tests go on and find nothing.
+  if (*etext == '\0') done = 1;
+  if (byFirstByte)
+    runFirstRow(RowsForFirstByte(*etext));
+  else
+    runFirstRow(std::views::iota(0, kStatementCount));
 }

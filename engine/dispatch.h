@@ -1,6 +1,8 @@
 // The statement dispatch table: the one place that knows every statement.
 #pragma once
 
+#include <vector>
+
 enum class StatementTest {
   Prefix,      // the statement text begins with the prefix
   Equal,       // the statement text equals the prefix
@@ -33,3 +35,15 @@ extern const int kStatementCount;
 // Assignment rows only (an Empty row never takes one, a Dispatcher row tells
 // by setting done once entered).
 bool RowTakes(const StatementEntry& row, const char* text);
+
+// The rows that can take a statement text beginning with `first`, in table
+// order: the Prefix and Equal rows whose keyword begins with that byte (or is
+// empty), and every Dispatcher and Assignment row. The other rows fail on the
+// first byte, so walking this list finds the row the whole table would.
+const std::vector<unsigned char>& RowsForFirstByte(char first);
+
+// Runs the statement text at etext (after an if's "then", which it skips):
+// the first row whose test takes it runs its handler; a Dispatcher row that
+// has done the statement ends the search. Error 8 when no row does. With
+// byFirstByte only RowsForFirstByte are tried, which finds the same row.
+void DispatchStatementAt(bool byFirstByte);

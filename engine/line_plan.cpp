@@ -62,27 +62,6 @@ void noteStep(StatementSlot& slot) {
   slot.step = step;
 }
 
-// The rows that can take a statement text, by its first byte, in table
-// order: the Prefix and Equal rows whose keyword begins with that byte (or is
-// empty), and every Dispatcher and Assignment row. The other rows fail on the
-// first byte, so walking this list finds the row the whole table would.
-const std::vector<unsigned char>& rowsFor(char first) {
-  static const std::array<std::vector<unsigned char>, 256> byFirst = [] {
-    static_assert(sizeof(unsigned char) == 1);
-    std::array<std::vector<unsigned char>, 256> rows;
-    for (int c = 0; c < 256; c++)
-      for (int i = 0; i < kStatementCount; i++) {
-        const StatementEntry& s = kStatementTable[i];
-        const bool byKeyword = s.test == StatementTest::Prefix || s.test == StatementTest::Equal;
-        const char k = s.prefix[0];
-        if (s.test == StatementTest::Empty) continue;
-        if (byKeyword && k != '\0' && static_cast<unsigned char>(k) != c) continue;
-        rows[static_cast<std::size_t>(c)].push_back(static_cast<unsigned char>(i));
-      }
-    return rows;
-  }();
-  return byFirst[static_cast<unsigned char>(first)];
-}
 
 }  // namespace
 
@@ -119,7 +98,7 @@ void DispatchStatementText(TextStruct* line, LinePlan& plan) {
     }
     start = row;
   }
-  for (const unsigned char i : rowsFor(*etext)) {
+  for (const unsigned char i : RowsForFirstByte(*etext)) {
     if (i < start) continue;
     const StatementEntry& s = kStatementTable[i];
     if (s.test == StatementTest::Dispatcher) {
@@ -145,34 +124,7 @@ void DispatchRemembering(TextStruct* line) {
   DispatchStatementText(line, plan);
 }
 
-void DispatchOnce(TextStruct* line) {
-  const char* t = line->text.c_str();
-  SkipSpaces(&t);
-  etext = t;
-  execline = line->linenum;
-  done = 0;
-  if (firstpart(t, "if")) {
-    IfPlan fresh;
-    if (!DoIf(fresh)) return;
-  }
-  if (firstpart(etext, "then")) {
-    etext += 4;
-    SkipSpaces(&etext);
-  }
-  if (*etext == '\0') done = 1;
-  for (const unsigned char i : rowsFor(*etext)) {
-    const StatementEntry& s = kStatementTable[i];
-    if (s.test == StatementTest::Dispatcher) {
-      s.handler();
-      if (done) return;
-      continue;
-    }
-    if (!RowTakes(s, etext)) continue;
-    s.handler();
-    return;
-  }
-  if (!done) RaiseError(kErrUnknownInstruction);
-}
+void DispatchOnce(TextStruct* line) { RunLineUnplanned(line, true); }
 
 namespace {
 

@@ -77,30 +77,10 @@ bool beginsWithReturn(const TextStruct* line) {
 
 // The plain way of a statement text at etext (the line's own, or what follows
 // an if's condition): an optional "then", then the table in test order.
-// Nothing is kept; the line plans give the same result the short way.
-void dispatchPlain() {
-  if (firstpart(etext, "then")) {
-    etext += 4;
-    SkipSpaces(&etext);
-  }
-  // An empty statement is done; the tests go on and find nothing.
-  if (*etext == '\0') done = 1;
-  for (int i = 0; i < kStatementCount; i++) {
-    const StatementEntry& s = kStatementTable[i];
-    if (s.test == StatementTest::Dispatcher) {
-      s.handler();
-      if (done) return;
-      continue;
-    }
-    if (!RowTakes(s, etext)) continue;
-    s.handler();
-    return;
-  }
-  if (!done) RaiseError(kErrUnknownInstruction);
-}
 
-// The plain way of a line: its if's condition, then its statement.
-void runPlain(TextStruct* line) {
+}  // namespace
+
+void RunLineUnplanned(TextStruct* line, bool byFirstByte) {
   const char* t = line->text.c_str();
   SkipSpaces(&t);
   etext = t;
@@ -110,10 +90,8 @@ void runPlain(TextStruct* line) {
     IfPlan fresh;
     if (!DoIf(fresh)) return;
   }
-  dispatchPlain();
+  DispatchStatementAt(byFirstByte);
 }
-
-}  // namespace
 
 void RunGo() {
   ResetPrompt();
@@ -280,7 +258,7 @@ void DoOne() {
     return;
   }
   if (!fast) {
-    runPlain(line);
+    RunLineUnplanned(line, false);
     return;
   }
   // A line gets a plan when it runs a second time in a run (or had one).

@@ -9,3 +9,9 @@
 // found in it stays valid for the run.
 extern unsigned currentRunNumber;
 inline unsigned RunGeneration() { return currentRunNumber; }
+
+struct TextStruct;
+// Runs a line keeping nothing: its if's condition, then its statement through
+// the table (DispatchStatementAt). The plain loop uses it for every line; the
+// line plans for a line met for the first time in a run.
+void RunLineUnplanned(TextStruct* line, bool byFirstByte);
