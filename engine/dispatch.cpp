@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstring>
-#include <ranges>
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
@@ -122,6 +121,21 @@ const std::vector<unsigned char>& RowsForFirstByte(char first) {
 
 namespace {
 
+// Every row of the table, in order.
+struct AllRows {
+  struct Row {
+    int i;
+    int operator*() const { return i; }
+    Row& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const Row& other) const { return i != other.i; }
+  };
+  Row begin() const { return {0}; }
+  Row end() const { return {kStatementCount}; }
+};
+
 template <class Rows>
 void runFirstRow(const Rows& rows) {
   for (const auto i : rows) {
@@ -150,5 +164,5 @@ void DispatchStatementAt(bool byFirstByte) {
   if (byFirstByte)
     runFirstRow(RowsForFirstByte(*etext));
   else
-    runFirstRow(std::views::iota(0, kStatementCount));
+    runFirstRow(AllRows{});
 }
