@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Publishes the line of each poll; asks for the stop once told to.
-class RequestHost final : public Host {
+class RequestHost final : public SilentHost {
  public:
   std::atomic<unsigned> line{0};
   std::atomic<bool> stop{false};
@@ -34,17 +34,6 @@ class RequestHost final : public Host {
     return stop.load();
   }
   bool canRequestStop() const override { return true; }
-  bool readValue(const std::string&, std::string&) override { return false; }
-  bool pauseProgram() override { return true; }
-  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
-  void beep() override {}
-  void showOutput() override {}
-  void bufferChanged(bool) override {}
-  Canvas& beginGraph() override { return m_canvas; }
-  void graphWait() override {}
-
- private:
-  NullCanvas m_canvas;
 };
 
 std::string heavy(int terms) {

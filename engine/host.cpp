@@ -3,22 +3,7 @@
 
 namespace {
 
-class NullHost final : public Host {
- public:
-  bool readValue(const std::string&, std::string&) override { return false; }
-  bool pauseProgram() override { return true; }
-  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
-  void beep() override {}
-  void showOutput() override {}
-  void bufferChanged(bool) override {}
-  Canvas& beginGraph() override { return canvas; }
-  void graphWait() override {}
-
- private:
-  NullCanvas canvas;
-};
-
-NullHost nullHost;
+SilentHost nullHost;
 Host* current = &nullHost;
 
 }  // namespace

@@ -123,6 +123,25 @@ class Host {
   virtual bool canRequestStop() const { return false; }
 };
 
+// A host that answers every request quietly: readvalue gets no value, a
+// pause goes on, nothing is shown, graphs draw on a NullCanvas and never
+// wait. The host in use until one is set; tests and tools derive from it for
+// the few requests they watch.
+class SilentHost : public Host {
+ public:
+  bool readValue(const std::string&, std::string&) override { return false; }
+  bool pauseProgram() override { return true; }
+  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
+  void beep() override {}
+  void showOutput() override {}
+  void bufferChanged(bool) override {}
+  Canvas& beginGraph() override { return m_canvas; }
+  void graphWait() override {}
+
+ private:
+  NullCanvas m_canvas;
+};
+
 // The host in use. Until one is set, a silent host answers every request.
 Host& host();
 void SetHost(Host* h);

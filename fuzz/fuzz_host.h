@@ -8,7 +8,7 @@
 
 #include "engine/host.h"
 
-class FuzzHost final : public Host {
+class FuzzHost final : public SilentHost {
  public:
   // canvas: where graphs draw (the default host's canvas, which keeps nothing).
   explicit FuzzHost(Canvas& canvas) : m_canvas(canvas) {}
@@ -28,13 +28,7 @@ class FuzzHost final : public Host {
     answer = (m_count++ % 3 == 2) ? "" : "1+x";
     return true;
   }
-  bool pauseProgram() override { return true; }
-  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
-  void beep() override {}
-  void showOutput() override {}
-  void bufferChanged(bool) override {}
   Canvas& beginGraph() override { return m_canvas; }
-  void graphWait() override {}
 
  private:
   Canvas& m_canvas;

@@ -219,26 +219,17 @@ TEST(Evaluator, KeptExpressionsAndStoredVariablesFollowARecreatedVariable) {
 }
 
 // Asks for the stop at the second poll of the run past line stopLine.
-class StopPastLine final : public Host {
+class StopPastLine final : public SilentHost {
  public:
   explicit StopPastLine(unsigned line) : m_line(line) {}
   bool pollRun(const RunProgress& progress) override {
     return progress.line >= m_line && ++m_polls >= 2;
   }
   bool canRequestStop() const override { return true; }
-  bool readValue(const std::string&, std::string&) override { return false; }
-  bool pauseProgram() override { return true; }
-  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
-  void beep() override {}
-  void showOutput() override {}
-  void bufferChanged(bool) override {}
-  Canvas& beginGraph() override { return m_canvas; }
-  void graphWait() override {}
 
  private:
   unsigned m_line;
   int m_polls = 0;
-  NullCanvas m_canvas;
 };
 
 TEST(Evaluator, AStopInsideACompiledSumOfSquaresEndsTheStatementAtOnce) {

@@ -43,7 +43,7 @@ namespace {
 // Once the run has reached stopLine, answers one poll (they come about every
 // 20 ms) and asks for the stop at the next, so that the statement is well
 // under way; notes what the run had done at that moment.
-class StoppingHost final : public Host {
+class StoppingHost final : public SilentHost {
  public:
   unsigned stopLine = 0;
   int pollsInStatement = 0;
@@ -62,17 +62,7 @@ class StoppingHost final : public Host {
     return true;
   }
   bool canRequestStop() const override { return true; }
-  bool readValue(const std::string&, std::string&) override { return false; }
-  bool pauseProgram() override { return true; }
-  void messageBox(const std::string&, const std::string&, MessageIcon) override {}
-  void beep() override {}
-  void showOutput() override {}
-  void bufferChanged(bool) override {}
-  Canvas& beginGraph() override { return m_canvas; }
   void graphWait() override { graphWaits++; }
-
- private:
-  NullCanvas m_canvas;
 };
 
 // The report that follows the output after a stop at `line`.
