@@ -151,8 +151,7 @@ void DoNext() {
     RaiseError(kErrLoopVariable);
     return;
   }
-  v->val[0] += 1;
-  if (v->val[1] >= v->val[0]) {
+  if (CountOn(*v)) {
     // The match depends on the program text alone, which a run cannot change.
     const unsigned run = RunGeneration();
     TextStruct* head = nullptr;

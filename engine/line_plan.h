@@ -171,14 +171,20 @@ inline void AssignPlanned(StatementPlan& plan) {
 // A next whose plan knows its variable and, from this run, its for line: the
 // step DoNext takes when the loop goes on or ends, without the table's
 // look-ups. Anything else is left to DoNext.
+// The step of next: the loop variable holds the counter and its final
+// value; the counter goes up by 1, and true means the loop goes on.
+inline bool CountOn(VarStruct& loop) {
+  double* bounds = loop.val.data();
+  bounds[0] += 1;
+  return bounds[1] >= bounds[0];
+}
+
 inline void NextPlanned(StatementPlan& plan) {
   if (plan.ready && plan.head && plan.headRun == RunGeneration()) {
     VarStruct* v = plan.resolve();
     if (v && v->rsize == 2) {
       done = 1;
-      double* bounds = v->val.data();  // the counter and its final value
-      bounds[0] += 1;
-      if (bounds[1] >= bounds[0]) etextstruct = plan.head;
+      if (CountOn(*v)) etextstruct = plan.head;
       return;
     }
   }
