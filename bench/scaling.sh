@@ -5,9 +5,10 @@
 #
 #   distinct  a for/next loop whose body has K distinct lines "x=p*3+J"
 #             (J = 1 .. K): nanoseconds per executed line, from two pass
-#             counts (the difference of their times over the difference of
-#             their lines, so start-up and the first pass fall out), and the
-#             fixed cost that remains (start-up, loading, the first pass)
+#             counts, at least 3 and 6 (the difference of their times over the
+#             difference of their lines, so start-up and the first passes fall
+#             out), and the fixed cost that remains (start-up, loading, the
+#             first passes)
 #   straight  one long straight program "x=0", "x=x+J*0.5" ..., "?x" against
 #             the same program for Lua 5.4 (a global x, one statement a line):
 #             wall time and peak resident memory, and the ratios
@@ -120,7 +121,10 @@ run_distinct() {
   for k in ${DISTINCT:-10 100 1000 10000 100000}; do
     lines=${DISTINCT_LINES:-1000000}
     p1=$(( (lines + k) / (k + 1) ))
-    [ "$p1" -lt 1 ] && p1=1
+    # A line gets its plan on its second run: the shorter run makes at least
+    # three passes, so both runs have made every plan and the difference is
+    # the steady pass.
+    [ "$p1" -lt 3 ] && p1=3
     p2=$((2 * p1))
     distinct_program "$k" "$p1" >"$tmp/d1.qvi"
     distinct_program "$k" "$p2" >"$tmp/d2.qvi"
