@@ -103,20 +103,23 @@ bool RowTakes(const StatementEntry& row, const char* text) {
 }
 
 const std::vector<unsigned char>& RowsForFirstByte(char first) {
-  static const std::array<std::vector<unsigned char>, 256> byFirst = [] {
-    std::array<std::vector<unsigned char>, 256> rows;
-    for (int c = 0; c < 256; c++)
-      for (int i = 0; i < kStatementCount; i++) {
-        const StatementEntry& s = kStatementTable[i];
-        const bool byKeyword = s.test == StatementTest::Prefix || s.test == StatementTest::Equal;
-        const char k = s.prefix[0];
-        if (s.test == StatementTest::Empty) continue;
-        if (byKeyword && k != '\0' && static_cast<unsigned char>(k) != c) continue;
-        rows[static_cast<std::size_t>(c)].push_back(static_cast<unsigned char>(i));
-      }
-    return rows;
-  }();
-  return byFirst[static_cast<unsigned char>(first)];
+  // Each byte's list is made the first time a statement begins with it, so
+  // a run pays only for the bytes its lines begin with.
+  static std::array<std::vector<unsigned char>, 256> byFirst;
+  static std::array<bool, 256> made{};
+  const auto c = static_cast<unsigned char>(first);
+  std::vector<unsigned char>& rows = byFirst[c];
+  if (made[c]) return rows;
+  for (int i = 0; i < kStatementCount; i++) {
+    const StatementEntry& s = kStatementTable[i];
+    const bool byKeyword = s.test == StatementTest::Prefix || s.test == StatementTest::Equal;
+    const char k = s.prefix[0];
+    if (s.test == StatementTest::Empty) continue;
+    if (byKeyword && k != '\0' && static_cast<unsigned char>(k) != c) continue;
+    rows.push_back(static_cast<unsigned char>(i));
+  }
+  made[c] = true;
+  return rows;
 }
 
 namespace {
