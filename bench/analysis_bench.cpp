@@ -11,6 +11,7 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "engine/runner.h"
+#include "engine/test_hooks.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 

@@ -72,11 +72,6 @@ inline void EvaluateKept(std::string_view text, ExpressionHandle& handle, double
   EvaluateKeptSlow(text, handle, value);
 }
 
-// Bounds the evaluations from now on (0: no bound), for fuzzing: past the
-// bound every evaluation gives NaN at once and the run stops as after a stop
-// request, so statements that evaluate in long loops end quickly.
-void SetEvaluationBudget(unsigned long count);
-// Evaluations made since the budget was last set (counted only while one is set).
-unsigned long EvaluationsCounted();
+// SetEvaluationBudget and EvaluationsCounted: test_hooks.h.
 
 // The switch of the fast paths, SetFastPaths, is in test_hooks.h.

@@ -14,3 +14,10 @@ void SetLineBudget(unsigned long lines);
 // runs, not during one.
 void SetFastPaths(bool on);
 bool FastPaths();
+
+// Bounds the evaluations from now on (0: no bound), for fuzzing: past the
+// bound every evaluation gives NaN at once and the run stops as after a stop
+// request, so statements that evaluate in long loops end quickly.
+void SetEvaluationBudget(unsigned long count);
+// Evaluations made since the budget was last set (counted only while one is set).
+unsigned long EvaluationsCounted();

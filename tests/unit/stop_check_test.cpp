@@ -18,6 +18,7 @@
 #include "engine/host.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
+#include "engine/test_hooks.h"
 #include "engine/text_buffer.h"
 #include "engine/variable_store.h"
 #include "numlib/derivatives.h"
