@@ -31,6 +31,16 @@ expect_file() {
     sleep 0.1
   done
 }
+# Waits up to 5 s for quorva to end after Exit, with status 0.
+expect_exit() {
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -ge 50 ] && fail "quorva went on running 5 s after Exit"
+    sleep 0.1
+  done
+  wait "$pid" || fail "quorva ended with status $?"
+}
 # Starts quorva on the program NAME.qvi and waits for its window, focused.
 open_window() {
   "$QVPROGRAM" --no-welcome "$QVWORK/$1.qvi" >"$QVWORK/$1.log" 2>&1 &
@@ -64,13 +74,7 @@ expect_file 'a=1\r\n?a\r\nb=2\r\n?b\r\n' "the undone paste was saved"
 # The title shows no unsaved changes; File, Exit ends the program.
 xdotool search --name '^typed\.qvi - Quorva$' >/dev/null || fail "the title marks changes after saving"
 xdotool key --delay 100 alt+f x
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -ge 50 ] && fail "quorva went on running 5 s after Exit"
-  sleep 0.1
-done
-wait "$pid" || fail "quorva ended with status $?"
+expect_exit
 
 # A long statement stopped from the keyboard: a 90 x 90 mateigen runs for
 # seconds; Escape ends it, the output (saved with File, Save output) reports
@@ -103,12 +107,7 @@ cmp -s "$QVWORK/long.qvi" "$QVWORK/long.orig" || fail "the program file changed"
 xdotool key --delay 150 alt+f x
 sleep 0.5
 xdotool key n
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -ge 50 ] && fail "quorva went on running 5 s after Exit"
-  sleep 0.1
-done
+expect_exit
 exit 0
 SCRIPT
 printf '?1\nmakemat a\n:rows 90\n:cols 90\nfor i=1 to 90\nfor j=1 to 90\na[i][j]=sin(i*j)+1/(i+2*j)\nnext j\nnext i\netol = 0\nc the long statement\nmateigen a\n?3\n' >"$work/long.qvi"
