@@ -155,6 +155,19 @@ CsvResult ReadCsvCells(WorksheetInput& in, const std::function<void(const CsvCel
   };
 
   State state = State::RecordStart;
+  // A comma ends the cell; a line end or the end of the file ends the record
+  // too. False once the result is complete (the end, or a ragged record).
+  auto separate = [&](int t) {
+    endCell();
+    if (t == ',') {
+      state = State::CellStart;
+      return true;
+    }
+    if (!endRecord() || t == kEnd) return false;
+    line++;
+    state = State::RecordStart;
+    return true;
+  };
   for (;;) {
     int t = bytes.token();
     if (t == kEnd && bytes.tooLong()) {
@@ -196,15 +209,8 @@ CsvResult ReadCsvCells(WorksheetInput& in, const std::function<void(const CsvCel
         state = State::Unquoted;
         [[fallthrough]];
       case State::Unquoted:
-        if (t == ',') {
-          endCell();
-          state = State::CellStart;
-        } else if (t == kLineEnd || t == kEnd) {
-          endCell();
-          if (!endRecord()) return result;
-          if (t == kEnd) return result;
-          line++;
-          state = State::RecordStart;
+        if (t == ',' || t == kLineEnd || t == kEnd) {
+          if (!separate(t)) return result;
         } else {
           text.add(t);
         }
@@ -225,15 +231,8 @@ CsvResult ReadCsvCells(WorksheetInput& in, const std::function<void(const CsvCel
         continue;
       case State::AfterQuote:
         if (t == ' ' || t == '\t') continue;
-        if (t == ',') {
-          endCell();
-          state = State::CellStart;
-        } else if (t == kLineEnd || t == kEnd) {
-          endCell();
-          if (!endRecord()) return result;
-          if (t == kEnd) return result;
-          line++;
-          state = State::RecordStart;
+        if (t == ',' || t == kLineEnd || t == kEnd) {
+          if (!separate(t)) return result;
         } else {
           result.problem = CsvProblem::TextAfterQuote;
           result.line = line;

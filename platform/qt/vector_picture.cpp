@@ -19,6 +19,19 @@ constexpr int kPdfResolution = 72;
 
 const char kTooMany[] = "the graph has too many figures for a vector picture";
 
+// Draws the canvas's figures on the SVG or PDF device.
+bool drawOn(QPaintDevice& device, const PainterCanvas& canvas, std::string& reason) {
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    reason = "the drawing could not be started";
+    return false;
+  }
+  bool drawn = canvas.drawFigures(painter);
+  painter.end();
+  if (!drawn) reason = kTooMany;
+  return drawn;
+}
+
 bool encodeSvg(const PainterCanvas& canvas, QBuffer& buffer, std::string& reason) {
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
@@ -28,15 +41,7 @@ bool encodeSvg(const PainterCanvas& canvas, QBuffer& buffer, std::string& reason
   // At 96 dots per inch, the CSS pixel: viewers show the picture at its own size.
   svg.setResolution(96);
   svg.setTitle(QStringLiteral("Quorva graph"));
-  QPainter painter;
-  if (!painter.begin(&svg)) {
-    reason = "the drawing could not be started";
-    return false;
-  }
-  bool drawn = canvas.drawFigures(painter);
-  painter.end();
-  if (!drawn) reason = kTooMany;
-  return drawn;
+  return drawOn(svg, canvas, reason);
 }
 
 bool encodePdf(const PainterCanvas& canvas, QBuffer& buffer, std::string& reason) {
@@ -47,15 +52,7 @@ bool encodePdf(const PainterCanvas& canvas, QBuffer& buffer, std::string& reason
   const QSizeF points(canvas.clientWidth(), canvas.clientHeight());
   pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                 QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  QPainter painter;
-  if (!painter.begin(&pdf)) {
-    reason = "the drawing could not be started";
-    return false;
-  }
-  bool drawn = canvas.drawFigures(painter);
-  painter.end();
-  if (!drawn) reason = kTooMany;
-  return drawn;
+  return drawOn(pdf, canvas, reason);
 }
 
 }  // namespace
