@@ -147,7 +147,8 @@ const StatementCase kStatements[] = {
        EXPECT_EQ(a->val[300], 1);
      }},
     {"integrate to an unreachable tolerance",
-     "intol=0\nintegrate\n:eq exp(-x*x)*cos(3*x)\n:vary x\n:from 0\n:to 4\n:answer s\n", 2, true,
+     "intol=0\nintegrate\n:eq exp(-x*x)*cos(3*x)" + heavy("x", 200) +
+         "\n:vary x\n:from 0\n:to 4\n:answer s\n", 2, true,
      [] {
        // The answer is never written; x holds a point of the interval.
        EXPECT_EQ(LookupVar("s"), nullptr);
