@@ -295,43 +295,17 @@ inline long indexIn(double x, unsigned limit) {
   return (x >= 1 && x < static_cast<double>(limit) + 1) ? static_cast<long>(x) : 0;
 }
 
-// Finds every variable the text names; false when one does not exist. The
-// program is pure, so finding them all first is the same as finding each
-// where it is read.
-inline bool resolveVariables(CompiledExpression& c) {
-  if (c.resolvedMoves == valueStorageMoves) return true;
-  c.resolvedMoves = kNotResolved;
-  for (std::size_t i = 0; i < c.names.size(); i++)
-    if (!(c.vars[i] = LookupVar(c.names[i]))) return false;
-  for (Instr& in : c.code) {
-    switch (in.op) {
-      case Op::Var: case Op::AddV: case Op::SubV: case Op::MulV: case Op::DivV:
-        in.first = c.vars[static_cast<std::size_t>(in.arg)]->val.data();
-        break;
-      case Op::Index1V:
-        in.first = c.vars[static_cast<std::size_t>(in.arg >> 16)]->val.data();
-        break;
-      default: break;
-    }
-  }
-  c.resolvedMoves = valueStorageMoves;
-  return true;
-}
-
 // Each step jumps straight to the next one's code; the top of the stack is
 // kept in `top`, the values under it in st[0 .. sp). With kPoints, End sums
 // the square and starts the program again at the next point.
 template <bool kPoints>
 bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
-  if (!c.fast) return false;
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
 #undef QV_OP_LABEL
   };
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
-  if (c.maxDepth > kMaxTotalFactorNesting - CurrentFactorDepth()) return false;
-  if (!resolveVariables(c)) return false;
   if (kPoints && !points->polled) {
     // A pure program changes nothing, so the records and values found stay
     // where they are from point to point.
@@ -473,14 +447,42 @@ End:
 
 }  // namespace
 
-bool RunCompiled(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
+// Finds every variable the text names; false when one does not exist. The
+// program is pure, so finding them all first is the same as finding each
+// where it is read.
+bool ResolveCompiled(CompiledExpression& c) {
+  if (!c.fast) return false;
+  if (c.resolvedMoves == valueStorageMoves) return true;
+  c.resolvedMoves = kNotResolved;
+  for (std::size_t i = 0; i < c.names.size(); i++)
+    if (!(c.vars[i] = LookupVar(c.names[i]))) return false;
+  for (Instr& in : c.code) {
+    switch (in.op) {
+      case Op::Var: case Op::AddV: case Op::SubV: case Op::MulV: case Op::DivV:
+        in.first = c.vars[static_cast<std::size_t>(in.arg)]->val.data();
+        break;
+      case Op::Index1V:
+        in.first = c.vars[static_cast<std::size_t>(in.arg >> 16)]->val.data();
+        break;
+      default: break;
+    }
+  }
+  c.resolvedMoves = valueStorageMoves;
+  return true;
+}
+
+bool RunResolved(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
+  if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
   double unused = 0;
   return runProgram<true>(c, unused, &points);
 }
 
 void CompileExpression(const char* text, int len, CompiledExpression& out) {
   Compiler compiler(text, len, out);
-  out.fast = compiler.compile();
+  out.resolvedMoves = kNotResolved;
+  // A program nested deeper than any evaluation may go is never run: the
+  // reference path reports the nesting.
+  out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;
 }

@@ -75,6 +75,13 @@ struct CompiledExpression {
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
 
+// Finds the record and the values of every name of c for the present
+// valueStorageMoves; false when c may not run or a name has no variable.
+bool ResolveCompiled(CompiledExpression& c);
+// Runs c, resolved for the present valueStorageMoves; false, with nothing
+// changed, when the reference path must decide.
+bool RunResolved(CompiledExpression& c, double& value);
+
 // Compiles text[0 .. len) (NUL at text[len]) into out; out.fast tells whether
 // the program may run. A text whose parse could raise an error, or that has
 // side effects (call(, random), is left to the reference path.

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/compiled_expression.h"
+#include "engine/limits.h"
+
 // The reference evaluation: parses text[0 .. length) (NUL at text[length]) and
 // computes as it goes, raising errors as it meets them.
 void ReferenceEvaluate(const char* text, std::size_t length, double& value);
@@ -57,8 +60,17 @@ struct PointSum {
   bool polled = false;   // next's PollRun and store are done; its value is not summed yet
   bool stopped = false;  // PollRun said stop (before next's store)
 };
+// Whether c may run inside the evaluations now in progress (a program nested
+// deeper than any evaluation may go is never compiled as fast).
+inline bool DepthAllows(const CompiledExpression& c) {
+  const int depth = CurrentFactorDepth();
+  return depth == 0 || c.maxDepth <= kMaxTotalFactorNesting - depth;
+}
 // Runs a compiled text; false, with nothing changed, when the reference path must decide.
-bool RunCompiled(CompiledExpression& expr, double& value);
+inline bool RunCompiled(CompiledExpression& c, double& value) {
+  if (c.resolvedMoves != valueStorageMoves && !ResolveCompiled(c)) return false;
+  return DepthAllows(c) && RunResolved(c, value);
+}
 // Sums over the points from points.next on by the compiled text: true when all
 // are summed or the run is to stop; false when the program declines a point
 // (points.next, polled) or cannot start.

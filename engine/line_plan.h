@@ -156,7 +156,7 @@ TextStruct* IndexedLabel(const char* name);
 
 // An assignment to a plain name whose plan is ready, as DoAssign does it:
 // evaluate, then set or create the variable.
-inline void AssignPlanned(StatementPlan& plan) {
+[[gnu::always_inline]] inline void AssignPlanned(StatementPlan& plan) {
   done = 1;
   double v = 0;
   EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
