@@ -65,6 +65,10 @@ struct StatementPlan {
     return var;
   }
 
+  // The first value found last, while the values stay where they were; null
+  // when it must be found again (or there was none).
+  double* knownFirstValue() const { return firstMoves == valueStorageMoves ? first : nullptr; }
+
   // The first value of that variable, or null when there is none; the pointer
   // is kept while the values stay where they are (see valueStorageMoves).
   double* firstValue() {
@@ -155,9 +159,21 @@ void DispatchStatementText(TextStruct* line, LinePlan& plan);
 TextStruct* IndexedLabel(const char* name);
 
 // An assignment to a plain name whose plan is ready, as DoAssign does it:
-// evaluate, then set or create the variable.
+// evaluate, then set or create the variable. While no value has moved since
+// the target was found, and the value's program is compiled and resolved, the
+// program runs straight into the target: a pure program moves nothing and
+// raises nothing.
 [[gnu::always_inline]] inline void AssignPlanned(StatementPlan& plan) {
   done = 1;
+  if (double* target = plan.knownFirstValue();
+      target && plan.value.generation == compiledGeneration) {
+    CompiledExpression& c = *plan.value.expr;
+    double v;
+    if (c.resolvedMoves == valueStorageMoves && DepthAllows(c) && RunResolved(c, v)) {
+      *target = v;
+      return;
+    }
+  }
   double v = 0;
   EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
                plan.value, v);
@@ -192,6 +208,25 @@ inline void NextPlanned(StatementPlan& plan) {
   DoNext();
 }
 
+// DoIf of an if line whose plan is ready: whether the statement after the
+// condition runs (etext then stands at it). A compiled and resolved condition
+// is run here; anything else is left to DoIf.
+[[gnu::always_inline]] inline bool PlannedConditionHolds(IfPlan& plan) {
+  if (plan.condition.generation == compiledGeneration) {
+    CompiledExpression& c = *plan.condition.expr;
+    double v;
+    if (c.resolvedMoves == valueStorageMoves && DepthAllows(c) && RunResolved(c, v)) {
+      if (v == 0) {
+        done = 1;
+        return false;
+      }
+      etext += plan.statementStart;
+      return true;
+    }
+  }
+  return DoIf(plan);
+}
+
 // Runs a statement whose row is known, as the row's handler would.
 [[gnu::always_inline]] inline void RunStep(StatementSlot& slot) {
   switch (slot.step) {
@@ -216,11 +251,12 @@ inline void NextPlanned(StatementPlan& plan) {
     RunStep(known.slot);
     return true;
   }
-  if (!known.ifPlan->ready) return false;
+  IfPlan& condition = *known.ifPlan;
+  if (!condition.ready) return false;
   etext = text + known.lead;
   execline = line->linenum;
   done = 0;
-  if (!DoIf(*known.ifPlan)) return true;
+  if (!PlannedConditionHolds(condition)) return true;
   if (known.slot.step != LineStep::Unknown) {
     // etext stands at the statement part, before any "then".
     etext = text + known.slot.offset;
