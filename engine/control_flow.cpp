@@ -162,6 +162,7 @@ void DoNext() {
       if (plan) {
         plan->head = head;
         plan->headRun = run;
+        if (head) KeepPlanForLink(head);
       }
     }
     if (!head) {

@@ -126,6 +126,10 @@ void DispatchRemembering(TextStruct* line) {
 
 void DispatchOnce(TextStruct* line) { RunLineUnplanned(line, true); }
 
+void KeepPlanForLink(TextStruct* line) {
+  if (RunGeneration() != 0) planFor(line);
+}
+
 namespace {
 
 // The label lines of the program by name, made at the first look-up of a run.

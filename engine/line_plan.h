@@ -152,6 +152,11 @@ void DispatchOnce(TextStruct* line);
 // let it run.
 void DispatchStatementText(TextStruct* line, LinePlan& plan);
 
+// Gives the line a plan checked in this run, if it has none, so that the line
+// loop links it to the line after it: the for line a next jumps back to runs
+// only once, yet every pass goes on from it.
+void KeepPlanForLink(TextStruct* line);
+
 // The line "label NAME" (first column, NAME the rest of the line), found
 // through an index of the program's labels made once per run (run number
 // RunGeneration, not 0); null when there is none. The program cannot change
@@ -232,7 +237,16 @@ inline void NextPlanned(StatementPlan& plan) {
   switch (slot.step) {
     case LineStep::NoOp: done = 1; return;
     case LineStep::Assign: AssignPlanned(slot.plan); return;
-    case LineStep::Call: currentPlan = &slot.plan; DoCallStatement(); return;
+    case LineStep::Call:
+      // The label line found in this run (DoCallStatement keeps it).
+      if (slot.plan.head && slot.plan.headRun == RunGeneration()) {
+        done = 1;
+        RunSubroutineFrom(slot.plan.head);
+        return;
+      }
+      currentPlan = &slot.plan;
+      DoCallStatement();
+      return;
     case LineStep::Next: NextPlanned(slot.plan); return;
     case LineStep::Unknown: return;
   }
