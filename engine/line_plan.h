@@ -116,10 +116,10 @@ struct LinePlan {
   int lead = 0;             // blanks before the statement
   bool isIf = false;        // the statement is an if
   bool isReturn = false;    // the line begins with "return" (after blanks)
-  // What the line loop found for the next line in run number nextRun: a
-  // return line, or the line's plan.
-  bool nextIsReturn = false;
+  // What the line loop found for the next line: in run number nextRun, a line
+  // that is not a return, with its plan; in run number returnRun, a return.
   unsigned nextRun = 0;
+  unsigned returnRun = 0;
   LinePlan* next = nullptr;
   StatementSlot slot;
   std::unique_ptr<IfPlan> ifPlan;  // made for an if line only
@@ -261,7 +261,7 @@ inline void NextPlanned(StatementPlan& plan) {
     if (known.slot.step == LineStep::Unknown) return false;
     etext = text + known.slot.offset;
     execline = line->linenum;
-    done = 0;
+    // Every step sets done.
     RunStep(known.slot);
     return true;
   }

@@ -186,21 +186,27 @@ void DoCall() {
     }
     // Whether the next line is a return depends on its text alone: its plan
     // knows (or its text, before it has one), and the plan of the line before
-    // it keeps the answer for the run.
+    // it keeps the answer for the run: the next line's plan, or that it is a
+    // return.
     LinePlan* const from = at == line && plan ? plan : CheckedPlan(at, run);
     if (from && from->nextRun == run) {
       plan = from->next;
-      if (errnum != 0 || from->nextIsReturn || dostop) {
-        returnMet = from->nextIsReturn;
+      if ((errnum | static_cast<unsigned>(dostop)) != 0) {
+        returnMet = false;
         return;
       }
       continue;
     }
+    if (from && from->returnRun == run) {
+      returnMet = true;
+      return;
+    }
     plan = CheckedPlan(etextstruct, run);
     const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
-    if (from && (plan || isReturn)) {
+    if (from && isReturn) {
+      from->returnRun = run;
+    } else if (from && plan) {
       from->next = plan;
-      from->nextIsReturn = isReturn;
       from->nextRun = run;
     }
     if (errnum != 0 || isReturn || dostop) {
