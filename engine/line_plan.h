@@ -65,6 +65,12 @@ struct StatementPlan {
     return var;
   }
 
+  // While valueStorageMoves is readyMoves and compiledGeneration is
+  // readyGeneration, an assignment's value program is compiled and resolved
+  // and its target's first value is known (see RunReadyAssignment).
+  unsigned long readyMoves = ~0UL;
+  unsigned readyGeneration = 0;
+
   // The first value found last, while the values stay where they were; null
   // when it must be found again (or there was none).
   double* knownFirstValue() const { return firstMoves == valueStorageMoves ? first : nullptr; }
@@ -187,6 +193,29 @@ TextStruct* IndexedLabel(const char* name);
     *first = v;
   else
     SetSimpleVar(plan.name, v);
+}
+
+// An assignment whose plan was found ready (NoteAssignmentReady) while nothing
+// has moved since: runs its value's program straight into the target. False,
+// with nothing done, when it must take AssignPlanned.
+[[gnu::always_inline]] inline bool RunReadyAssignment(StatementPlan& plan) {
+  if (plan.readyMoves != valueStorageMoves || plan.readyGeneration != compiledGeneration)
+    return false;
+  CompiledExpression& c = *plan.value.expr;
+  double v;
+  if (!DepthAllows(c) || !RunResolved(c, v)) return false;
+  *plan.knownFirstValue() = v;
+  return true;
+}
+
+// After AssignPlanned: whether its value's program is compiled and resolved
+// and its target found, so that the next runs may take RunReadyAssignment.
+inline void NoteAssignmentReady(StatementPlan& plan) {
+  if (plan.knownFirstValue() && plan.value.generation == compiledGeneration &&
+      plan.value.expr->resolvedMoves == valueStorageMoves) {
+    plan.readyMoves = valueStorageMoves;
+    plan.readyGeneration = compiledGeneration;
+  }
 }
 
 // A next whose plan knows its variable and, from this run, its for line: the

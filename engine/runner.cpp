@@ -69,6 +69,17 @@ void outOfMemory() {
   dostop = 0;
 }
 
+// After each line: a spent line budget ends the run as a stop request does,
+// and the host is polled (the window's Escape key: the only way out of a
+// program that never pauses).
+void countAndPoll() {
+  if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
+  if (stopPolled) {
+    PollRun();
+    statementSteps = 0;
+  }
+}
+
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
   SkipSpaces(&t);
@@ -168,17 +179,36 @@ void DoCall() {
   LinePlan* plan = CheckedPlan(etextstruct, run);
   for (;;) {
     TextStruct* const line = etextstruct;
-    if (!plan || !RunKnownLine(line, *plan)) DoOne();
-    if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
-    if (countOrPoll) {
-      // A spent budget ends the run as a stop request does.
-      if (lineBudget && ++linesRun >= lineBudget) dostop = 1;
-      // The window's Escape key: the only way out of a program that never pauses.
-      if (stopPolled) {
-        PollRun();
-        statementSteps = 0;
+    if (plan && !plan->isIf && plan->slot.step == LineStep::Assign) {
+      // An assignment: ready, it runs straight on to the next line (a pure
+      // program prints nothing, raises nothing and cannot jump).
+      StatementPlan& assignment = plan->slot.plan;
+      etext = line->text.c_str() + plan->slot.offset;
+      execline = line->linenum;
+      done = 1;
+      if (RunReadyAssignment(assignment)) [[likely]] {
+        // The line after it, when linked; the end, a return or a link to
+        // make are left to the way below.
+        TextStruct* const next = line->nextline;
+        if (next && plan->nextRun == run) [[likely]] {
+          if (countOrPoll) [[unlikely]] countAndPoll();
+          etextstruct = next;
+          plan = plan->next;
+          if (dostop) {
+            returnMet = false;
+            return;
+          }
+          continue;
+        }
+      } else {
+        AssignPlanned(assignment);
+        NoteAssignmentReady(assignment);
       }
+    } else if (!plan || !RunKnownLine(line, *plan)) {
+      DoOne();
     }
+    if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
+    if (countOrPoll) countAndPoll();
     TextStruct* const at = etextstruct;  // the line run, or where it jumped to
     if (!at || !(etextstruct = at->nextline)) {
       returnMet = false;
