@@ -229,14 +229,19 @@ inline bool CountOn(VarStruct& loop) {
   return bounds[1] >= bounds[0];
 }
 
+// The loop variable of a next whose plan knows it and, from run number run,
+// its for line; null when DoNext must decide.
+[[gnu::always_inline]] inline VarStruct* PlannedLoopVariable(StatementPlan& plan, unsigned run) {
+  if (!plan.ready || !plan.head || plan.headRun != run) return nullptr;
+  VarStruct* v = plan.resolve();
+  return v && v->rsize == 2 ? v : nullptr;
+}
+
 inline void NextPlanned(StatementPlan& plan) {
-  if (plan.ready && plan.head && plan.headRun == RunGeneration()) {
-    VarStruct* v = plan.resolve();
-    if (v && v->rsize == 2) {
-      done = 1;
-      if (CountOn(*v)) etextstruct = plan.head;
-      return;
-    }
+  if (VarStruct* v = PlannedLoopVariable(plan, RunGeneration())) {
+    done = 1;
+    if (CountOn(*v)) etextstruct = plan.head;
+    return;
   }
   currentPlan = &plan;
   DoNext();
@@ -284,16 +289,9 @@ inline void NextPlanned(StatementPlan& plan) {
 // Runs a line already run in this run the short way: its statement, or its
 // if's condition, is known (known is CheckedPlan of the line). False, with
 // nothing done, when the line must be dispatched.
-[[gnu::always_inline]] inline bool RunKnownLine(TextStruct* line, LinePlan& known) {
+// The if line of RunKnownLine.
+[[gnu::always_inline]] inline bool RunKnownIf(TextStruct* line, LinePlan& known) {
   const char* text = line->text.c_str();
-  if (!known.isIf) {
-    if (known.slot.step == LineStep::Unknown) return false;
-    etext = text + known.slot.offset;
-    execline = line->linenum;
-    // Every step sets done.
-    RunStep(known.slot);
-    return true;
-  }
   IfPlan& condition = *known.ifPlan;
   if (!condition.ready) return false;
   etext = text + known.lead;
@@ -307,5 +305,15 @@ inline void NextPlanned(StatementPlan& plan) {
     return true;
   }
   DispatchStatementText(line, known);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool RunKnownLine(TextStruct* line, LinePlan& known) {
+  if (known.isIf) return RunKnownIf(line, known);
+  if (known.slot.step == LineStep::Unknown) return false;
+  etext = line->text.c_str() + known.slot.offset;
+  execline = line->linenum;
+  // Every step sets done.
+  RunStep(known.slot);
   return true;
 }

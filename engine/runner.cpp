@@ -179,34 +179,52 @@ void DoCall() {
   LinePlan* plan = CheckedPlan(etextstruct, run);
   for (;;) {
     TextStruct* const line = etextstruct;
-    if (plan && !plan->isIf && plan->slot.step == LineStep::Assign) {
-      // An assignment: ready, it runs straight on to the next line (a pure
-      // program prints nothing, raises nothing and cannot jump).
-      StatementPlan& assignment = plan->slot.plan;
-      etext = line->text.c_str() + plan->slot.offset;
-      execline = line->linenum;
-      done = 1;
-      if (RunReadyAssignment(assignment)) [[likely]] {
-        // The line after it, when linked; the end, a return or a link to
-        // make are left to the way below.
-        TextStruct* const next = line->nextline;
-        if (next && plan->nextRun == run) [[likely]] {
-          if (countOrPoll) [[unlikely]] countAndPoll();
-          etextstruct = next;
-          plan = plan->next;
-          if (dostop) {
-            returnMet = false;
-            return;
-          }
-          continue;
-        }
-      } else {
-        AssignPlanned(assignment);
-        NoteAssignmentReady(assignment);
-      }
-    } else if (!plan || !RunKnownLine(line, *plan)) {
+    // Lines that go on to a line linked for this run (the line after them,
+    // or the one after the for line a next returns to) go there straight.
+    LinePlan* after;    // the plan of the line to go on after
+    TextStruct* onto;   // that line
+    if (!plan) {
       DoOne();
+    } else if (plan->isIf) {
+      if (!RunKnownIf(line, *plan)) DoOne();
+    } else {
+      StatementSlot& slot = plan->slot;
+      etext = line->text.c_str() + slot.offset;
+      execline = line->linenum;
+      switch (slot.step) {
+        case LineStep::Assign:
+          // An assignment found ready: a pure program prints nothing, raises
+          // nothing and cannot jump.
+          done = 1;
+          if (RunReadyAssignment(slot.plan)) [[likely]] {
+            after = plan;
+            onto = line;
+            goto straight;
+          }
+          AssignPlanned(slot.plan);
+          NoteAssignmentReady(slot.plan);
+          break;
+        case LineStep::Next:
+          if (VarStruct* v = PlannedLoopVariable(slot.plan, run)) [[likely]] {
+            done = 1;
+            onto = CountOn(*v) ? slot.plan.head : line;
+            etextstruct = onto;
+            after = onto == line ? plan : CheckedPlan(onto, run);
+            if (after) goto straight;
+          } else {
+            currentPlan = &slot.plan;
+            DoNext();
+          }
+          break;
+        case LineStep::Unknown:
+          DoOne();
+          break;
+        default:
+          RunStep(slot);  // every step sets done
+          break;
+      }
     }
+  anyway: {
     if (outputLinePending && expressionCalls == 0) [[unlikely]] FinishOutputLine();
     if (countOrPoll) countAndPoll();
     TextStruct* const at = etextstruct;  // the line run, or where it jumped to
@@ -243,6 +261,22 @@ void DoCall() {
       returnMet = isReturn;
       return;
     }
+    continue;
+  }
+  straight: {
+    // The line after, when linked; the end, a return or a link to make are
+    // left to the way above.
+    TextStruct* const next = onto->nextline;
+    if (!next || after->nextRun != run) [[unlikely]]
+      goto anyway;
+    if (countOrPoll) [[unlikely]] countAndPoll();
+    etextstruct = next;
+    plan = after->next;
+    if (dostop) {
+      returnMet = false;
+      return;
+    }
+  }
   }
 }
 
