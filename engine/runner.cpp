@@ -216,6 +216,12 @@ void DoCall() {
             DoNext();
           }
           break;
+        case LineStep::NoOp:
+          // A label or a comment.
+          done = 1;
+          after = plan;
+          onto = line;
+          goto straight;
         case LineStep::Unknown:
           DoOne();
           break;
@@ -264,18 +270,24 @@ void DoCall() {
     continue;
   }
   straight: {
-    // The line after, when linked; the end, a return or a link to make are
-    // left to the way above.
+    // The line after, when linked, or the return it ends on; the end of the
+    // program or a link to make are left to the way above.
     TextStruct* const next = onto->nextline;
-    if (!next || after->nextRun != run) [[unlikely]]
-      goto anyway;
+    if (next && after->nextRun == run) [[likely]] {
+      if (countOrPoll) [[unlikely]] countAndPoll();
+      etextstruct = next;
+      plan = after->next;
+      if (dostop) {
+        returnMet = false;
+        return;
+      }
+      continue;
+    }
+    if (!next || after->returnRun != run) goto anyway;
     if (countOrPoll) [[unlikely]] countAndPoll();
     etextstruct = next;
-    plan = after->next;
-    if (dostop) {
-      returnMet = false;
-      return;
-    }
+    returnMet = true;
+    return;
   }
   }
 }
