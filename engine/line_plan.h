@@ -71,6 +71,9 @@ struct StatementPlan {
   unsigned long readyMoves = ~0UL;
   unsigned readyGeneration = 0;
 
+  // The first value found last, for an assignment found ready.
+  double* readyTarget() const { return first; }
+
   // The first value found last, while the values stay where they were; null
   // when it must be found again (or there was none).
   double* knownFirstValue() const { return firstMoves == valueStorageMoves ? first : nullptr; }
@@ -204,7 +207,7 @@ TextStruct* IndexedLabel(const char* name);
   CompiledExpression& c = *plan.value.expr;
   double v;
   if (!DepthAllows(c) || !RunResolved(c, v)) return false;
-  *plan.knownFirstValue() = v;
+  *plan.readyTarget() = v;
   return true;
 }
 

@@ -177,8 +177,22 @@ void DoCall() {
   const unsigned run = RunGeneration();
   const bool countOrPoll = lineBudget != 0 || stopPolled;
   LinePlan* plan = CheckedPlan(etextstruct, run);
+  // A planned call runs its subroutine in this loop, as RunSubroutineFrom
+  // would: the call line's state waits here until the subroutine ends (its
+  // return, an error, a stop or the program's end), then the call line ends
+  // as any line does. Deeper calls than there are frames recurse.
+  struct Frame {
+    TextStruct* line;
+    const char* text;
+    unsigned lineNumber;
+    LinePlan* plan;
+  };
+  constexpr int kFrames = 32;
+  Frame frames[kFrames];
+  int calls = 0;
+  TextStruct* line;
   for (;;) {
-    TextStruct* const line = etextstruct;
+    line = etextstruct;
     // Lines that go on to a line linked for this run (the line after them,
     // or the one after the for line a next returns to) go there straight.
     LinePlan* after;    // the plan of the line to go on after
@@ -191,43 +205,51 @@ void DoCall() {
       StatementSlot& slot = plan->slot;
       etext = line->text.c_str() + slot.offset;
       execline = line->linenum;
-      switch (slot.step) {
-        case LineStep::Assign:
-          // An assignment found ready: a pure program prints nothing, raises
-          // nothing and cannot jump.
-          done = 1;
-          if (RunReadyAssignment(slot.plan)) [[likely]] {
-            after = plan;
-            onto = line;
-            goto straight;
-          }
-          AssignPlanned(slot.plan);
-          NoteAssignmentReady(slot.plan);
-          break;
-        case LineStep::Next:
-          if (VarStruct* v = PlannedLoopVariable(slot.plan, run)) [[likely]] {
-            done = 1;
-            onto = CountOn(*v) ? slot.plan.head : line;
-            etextstruct = onto;
-            after = onto == line ? plan : CheckedPlan(onto, run);
-            if (after) goto straight;
-          } else {
-            currentPlan = &slot.plan;
-            DoNext();
-          }
-          break;
-        case LineStep::NoOp:
-          // A label or a comment.
-          done = 1;
+      const LineStep step = slot.step;
+      if (step == LineStep::Assign) {
+        // An assignment found ready: a pure program prints nothing, raises
+        // nothing and cannot jump.
+        done = 1;
+        if (RunReadyAssignment(slot.plan)) [[likely]] {
           after = plan;
           onto = line;
           goto straight;
-        case LineStep::Unknown:
-          DoOne();
-          break;
-        default:
-          RunStep(slot);  // every step sets done
-          break;
+        }
+        AssignPlanned(slot.plan);
+        NoteAssignmentReady(slot.plan);
+      } else if (step == LineStep::Next) {
+        if (VarStruct* v = PlannedLoopVariable(slot.plan, run)) [[likely]] {
+          done = 1;
+          onto = CountOn(*v) ? slot.plan.head : line;
+          etextstruct = onto;
+          after = onto == line ? plan : CheckedPlan(onto, run);
+          if (after) goto straight;
+        } else {
+          currentPlan = &slot.plan;
+          DoNext();
+        }
+      } else if (step == LineStep::NoOp) {
+        // A label or a comment.
+        done = 1;
+        after = plan;
+        onto = line;
+        goto straight;
+      } else if (step == LineStep::Call) {
+        done = 1;
+        if (slot.plan.head && slot.plan.headRun == run && calls < kFrames) {
+          if (callDepth >= kMaxCallDepth) {
+            RaiseError(kErrCallDepth);
+            goto anyway;
+          }
+          frames[calls++] = {line, etext, execline, plan};
+          callDepth++;
+          etextstruct = slot.plan.head;
+          plan = CheckedPlan(etextstruct, run);
+          continue;
+        }
+        RunStep(slot);
+      } else {
+        DoOne();
       }
     }
   anyway: {
@@ -236,7 +258,8 @@ void DoCall() {
     TextStruct* const at = etextstruct;  // the line run, or where it jumped to
     if (!at || !(etextstruct = at->nextline)) {
       returnMet = false;
-      return;
+      if (calls == 0) return;
+      goto subroutineEnd;
     }
     // Whether the next line is a return depends on its text alone: its plan
     // knows (or its text, before it has one), and the plan of the line before
@@ -247,13 +270,15 @@ void DoCall() {
       plan = from->next;
       if ((errnum | static_cast<unsigned>(dostop)) != 0) {
         returnMet = false;
-        return;
+        if (calls == 0) return;
+        goto subroutineEnd;
       }
       continue;
     }
     if (from && from->returnRun == run) {
       returnMet = true;
-      return;
+      if (calls == 0) return;
+      goto subroutineEnd;
     }
     plan = CheckedPlan(etextstruct, run);
     const bool isReturn = plan ? plan->isReturn : beginsWithReturn(etextstruct);
@@ -265,7 +290,8 @@ void DoCall() {
     }
     if (errnum != 0 || isReturn || dostop) {
       returnMet = isReturn;
-      return;
+      if (calls == 0) return;
+      goto subroutineEnd;
     }
     continue;
   }
@@ -279,7 +305,8 @@ void DoCall() {
       plan = after->next;
       if (dostop) {
         returnMet = false;
-        return;
+        if (calls == 0) return;
+        goto subroutineEnd;
       }
       continue;
     }
@@ -287,7 +314,22 @@ void DoCall() {
     if (countOrPoll) [[unlikely]] countAndPoll();
     etextstruct = next;
     returnMet = true;
-    return;
+    if (calls == 0) return;
+    goto subroutineEnd;
+  }
+  subroutineEnd: {
+    // As RunSubroutineFrom after its DoCall: the call line's state again,
+    // then the call line ends.
+    const Frame& f = frames[--calls];
+    callDepth--;
+    returnMet = false;
+    etextstruct = line = f.line;
+    etext = f.text;
+    // After a stop request the report names the line of the pause.
+    if (!dostop) execline = f.lineNumber;
+    done = 1;
+    plan = f.plan;
+    goto anyway;
   }
   }
 }
