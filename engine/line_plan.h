@@ -253,27 +253,35 @@ inline void NextPlanned(StatementPlan& plan) {
 // DoIf of an if line whose plan is ready: whether the statement after the
 // condition runs (etext then stands at it). A compiled and resolved condition
 // is run here; anything else is left to DoIf.
-[[gnu::always_inline]] inline bool PlannedConditionHolds(IfPlan& plan) {
+enum class Condition { False, FalsePure, True };
+[[gnu::always_inline]] inline Condition PlannedCondition(IfPlan& plan) {
   if (plan.condition.generation == compiledGeneration) {
     CompiledExpression& c = *plan.condition.expr;
     double v;
     if (c.resolvedMoves == valueStorageMoves && DepthAllows(c) && RunResolved(c, v)) {
       if (v == 0) {
         done = 1;
-        return false;
+        return Condition::FalsePure;
       }
       etext += plan.statementStart;
-      return true;
+      return Condition::True;
     }
   }
-  return DoIf(plan);
+  return DoIf(plan) ? Condition::True : Condition::False;
 }
 
 // Runs a statement whose row is known, as the row's handler would.
 [[gnu::always_inline]] inline void RunStep(StatementSlot& slot) {
   switch (slot.step) {
     case LineStep::NoOp: done = 1; return;
-    case LineStep::Assign: AssignPlanned(slot.plan); return;
+    case LineStep::Assign:
+      if (RunReadyAssignment(slot.plan)) {
+        done = 1;
+        return;
+      }
+      AssignPlanned(slot.plan);
+      NoteAssignmentReady(slot.plan);
+      return;
     case LineStep::Call:
       // The label line found in this run (DoCallStatement keeps it).
       if (slot.plan.head && slot.plan.headRun == RunGeneration()) {
@@ -292,27 +300,34 @@ inline void NextPlanned(StatementPlan& plan) {
 // Runs a line already run in this run the short way: its statement, or its
 // if's condition, is known (known is CheckedPlan of the line). False, with
 // nothing done, when the line must be dispatched.
-// The if line of RunKnownLine.
-[[gnu::always_inline]] inline bool RunKnownIf(TextStruct* line, LinePlan& known) {
+// The if line of RunKnownLine: NotKnown, with nothing done, when the line must
+// be dispatched; SkippedPure when a compiled condition was false (nothing
+// else happened), Ran otherwise.
+enum class KnownIf { NotKnown, Ran, SkippedPure };
+[[gnu::always_inline]] inline KnownIf RunKnownIf(TextStruct* line, LinePlan& known) {
   const char* text = line->text.c_str();
   IfPlan& condition = *known.ifPlan;
-  if (!condition.ready) return false;
+  if (!condition.ready) return KnownIf::NotKnown;
   etext = text + known.lead;
   execline = line->linenum;
   done = 0;
-  if (!PlannedConditionHolds(condition)) return true;
+  switch (PlannedCondition(condition)) {
+    case Condition::FalsePure: return KnownIf::SkippedPure;
+    case Condition::False: return KnownIf::Ran;
+    case Condition::True: break;
+  }
   if (known.slot.step != LineStep::Unknown) {
     // etext stands at the statement part, before any "then".
     etext = text + known.slot.offset;
     RunStep(known.slot);
-    return true;
+    return KnownIf::Ran;
   }
   DispatchStatementText(line, known);
-  return true;
+  return KnownIf::Ran;
 }
 
 [[gnu::always_inline]] inline bool RunKnownLine(TextStruct* line, LinePlan& known) {
-  if (known.isIf) return RunKnownIf(line, known);
+  if (known.isIf) return RunKnownIf(line, known) != KnownIf::NotKnown;
   if (known.slot.step == LineStep::Unknown) return false;
   etext = line->text.c_str() + known.slot.offset;
   execline = line->linenum;

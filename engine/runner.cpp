@@ -200,7 +200,14 @@ void DoCall() {
     if (!plan) {
       DoOne();
     } else if (plan->isIf) {
-      if (!RunKnownIf(line, *plan)) DoOne();
+      switch (RunKnownIf(line, *plan)) {
+        case KnownIf::NotKnown: DoOne(); break;
+        case KnownIf::Ran: break;
+        case KnownIf::SkippedPure:
+          after = plan;
+          onto = line;
+          goto straight;
+      }
     } else {
       StatementSlot& slot = plan->slot;
       etext = line->text.c_str() + slot.offset;
