@@ -298,8 +298,20 @@ inline long indexIn(double x, unsigned limit) {
 // Each step jumps straight to the next one's code; the top of the stack is
 // kept in `top`, the values under it in st[0 .. sp). With kPoints, End sums
 // the square and starts the program again at the next point.
-template <bool kPoints>
-bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
+// The steps that call a library function. A program with none of them is a
+// leaf: its interpreter calls nothing, so it saves no registers on entry.
+constexpr bool callsOut(Op op) {
+  switch (op) {
+    case Op::Func1: case Op::Func2: case Op::Sqrt: case Op::Sin: case Op::Cos: case Op::Ln:
+    case Op::Exp: case Op::Pow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <bool kPoints, bool kLeaf = false>
+[[gnu::noinline]] bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
@@ -370,9 +382,11 @@ DPoly: {
   QV_NEXT;
 }
 Func1:
+  if constexpr (kLeaf) __builtin_unreachable();
   top = CallFunction(pc->arg, top, 0);
   QV_NEXT;
 Func2: {
+  if constexpr (kLeaf) __builtin_unreachable();
   double b = top;
   double a = *--sp;
   if (kFunctions[pc->arg].flags & MayRaise) {
@@ -389,12 +403,27 @@ Func2: {
   QV_NEXT;
 }
 Abs: top = std::fabs(top); QV_NEXT;
-Sqrt: top = std::sqrt(top); QV_NEXT;
+Sqrt:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::sqrt(top);
+  QV_NEXT;
 Sqr: top = top * top; QV_NEXT;
-Sin: top = std::sin(top); QV_NEXT;
-Cos: top = std::cos(top); QV_NEXT;
-Ln: top = std::log(top); QV_NEXT;
-Exp: top = std::exp(top); QV_NEXT;
+Sin:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::sin(top);
+  QV_NEXT;
+Cos:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::cos(top);
+  QV_NEXT;
+Ln:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::log(top);
+  QV_NEXT;
+Exp:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::exp(top);
+  QV_NEXT;
 Floor: top = floorOf(top); QV_NEXT;
 Neg: top = -top; QV_NEXT;
 AddV: top = top + *pc->first; QV_NEXT;
@@ -415,7 +444,10 @@ Add: top = *--sp + top; QV_NEXT;
 Sub: top = *--sp - top; QV_NEXT;
 Mul: top = *--sp * top; QV_NEXT;
 Div: top = *--sp / top; QV_NEXT;
-Pow: top = std::pow(*--sp, top); QV_NEXT;
+Pow:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::pow(*--sp, top);
+  QV_NEXT;
 And: { double a = *--sp; top = (a != 0 && top != 0) ? 1 : 0; QV_NEXT; }
 Or: { double a = *--sp; top = (a != 0 || top != 0) ? 1 : 0; QV_NEXT; }
 Eq: top = *--sp == top ? 1 : 0; QV_NEXT;
@@ -471,7 +503,9 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-bool RunResolved(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
+bool RunResolved(CompiledExpression& c, double& value) {
+  return c.leaf ? runProgram<false, true>(c, value, nullptr) : runProgram<false>(c, value, nullptr);
+}
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
   if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
@@ -485,4 +519,7 @@ void CompileExpression(const char* text, int len, CompiledExpression& out) {
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;
+  out.leaf = true;
+  for (const Instr& in : out.code)
+    if (callsOut(in.op)) out.leaf = false;
 }

@@ -64,6 +64,7 @@ struct CompiledExpression {
   std::string_view text;  // source, as the cache's key
   unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   bool fast = false;
+  bool leaf = false;  // no step calls a library function
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
