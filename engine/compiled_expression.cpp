@@ -311,7 +311,7 @@ constexpr bool callsOut(Op op) {
 }
 
 template <bool kPoints, bool kLeaf = false>
-[[gnu::noinline]] bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
+bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
@@ -503,8 +503,12 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-bool RunResolved(CompiledExpression& c, double& value) {
-  return c.leaf ? runProgram<false, true>(c, value, nullptr) : runProgram<false>(c, value, nullptr);
+bool RunLeafProgram(CompiledExpression& c, double& value) {
+  return runProgram<false, true>(c, value, nullptr);
+}
+
+bool RunFullProgram(CompiledExpression& c, double& value) {
+  return runProgram<false>(c, value, nullptr);
 }
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {

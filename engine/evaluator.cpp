@@ -13,6 +13,7 @@
 
 #include "engine/compiled_expression.h"
 #include "engine/evaluator_internal.h"
+#include "engine/variable_store.h"
 #include "engine/run_state.h"
 #include "engine/test_hooks.h"
 
@@ -35,9 +36,12 @@ constexpr std::size_t kMaxCachedExpressions = 8192;
 // Texts are never longer than a program line; longer ones are not worth keeping.
 constexpr std::size_t kMaxCachedTextLength = 4096;
 
-// No handle made before stays valid (0 is never a valid generation).
+// No handle made before stays valid (0 is never a valid generation). Values
+// count as moved too, so that what was found ready with a handle (an
+// assignment's plan) is found again.
 void nextCompiledGeneration() {
   if (++compiledGeneration == 0) compiledGeneration = 1;
+  valueStorageMoves++;
 }
 
 // The compiled programs by their text. When full, the oldest text leaves to

@@ -65,11 +65,11 @@ struct StatementPlan {
     return var;
   }
 
-  // While valueStorageMoves is readyMoves and compiledGeneration is
-  // readyGeneration, an assignment's value program is compiled and resolved
-  // and its target's first value is known (see RunReadyAssignment).
+  // While valueStorageMoves is readyMoves, an assignment's value program is
+  // compiled (its handle valid: a new compiledGeneration counts as a move)
+  // and resolved, and its target's first value is known (see
+  // RunReadyAssignment).
   unsigned long readyMoves = ~0UL;
-  unsigned readyGeneration = 0;
 
   // The first value found last, for an assignment found ready.
   double* readyTarget() const { return first; }
@@ -202,13 +202,9 @@ TextStruct* IndexedLabel(const char* name);
 // has moved since: runs its value's program straight into the target. False,
 // with nothing done, when it must take AssignPlanned.
 [[gnu::always_inline]] inline bool RunReadyAssignment(StatementPlan& plan) {
-  if (plan.readyMoves != valueStorageMoves || plan.readyGeneration != compiledGeneration)
-    return false;
+  if (plan.readyMoves != valueStorageMoves) return false;
   CompiledExpression& c = *plan.value.expr;
-  double v;
-  if (!DepthAllows(c) || !RunResolved(c, v)) return false;
-  *plan.readyTarget() = v;
-  return true;
+  return DepthAllows(c) && RunResolved(c, *plan.readyTarget());
 }
 
 // After AssignPlanned: whether its value's program is compiled and resolved
@@ -217,7 +213,6 @@ inline void NoteAssignmentReady(StatementPlan& plan) {
   if (plan.knownFirstValue() && plan.value.generation == compiledGeneration &&
       plan.value.expr->resolvedMoves == valueStorageMoves) {
     plan.readyMoves = valueStorageMoves;
-    plan.readyGeneration = compiledGeneration;
   }
 }
 
