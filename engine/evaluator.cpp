@@ -13,9 +13,9 @@
 
 #include "engine/compiled_expression.h"
 #include "engine/evaluator_internal.h"
-#include "engine/variable_store.h"
 #include "engine/run_state.h"
 #include "engine/test_hooks.h"
+#include "engine/variable_store.h"
 
 unsigned long evaluationBudget = 0;
 unsigned compiledGeneration = 1;
