@@ -336,6 +336,17 @@ void DoCall() {
     if (!dostop) execline = f.lineNumber;
     done = 1;
     plan = f.plan;
+    // The call line ends as any line does; while the subroutine printed
+    // nothing pending, raised nothing and nothing is counted or polled, that
+    // is a step to the line after it, when linked.
+    if (!outputLinePending && !countOrPoll && (errnum | static_cast<unsigned>(dostop)) == 0) {
+      TextStruct* const next = line->nextline;
+      if (next && plan->nextRun == run) [[likely]] {
+        etextstruct = next;
+        plan = plan->next;
+        continue;
+      }
+    }
     goto anyway;
   }
   }
