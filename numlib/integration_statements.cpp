@@ -1,11 +1,15 @@
 // The statements integrate (Romberg) and rk4 (Runge-Kutta of order 4).
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/compiled_expression.h"
 #include "engine/errors.h"
+#include "engine/evaluator_internal.h"
 #include "engine/param_block.h"
+#include "engine/prepared.h"
 #include "engine/run_control.h"
 #include "engine/run_state.h"
 #include "engine/text_buffer.h"
@@ -25,6 +29,99 @@ struct Equation {
   StoredVariable variable;  // the dependent variable
   KeptExpression derivative;  // its :eq text
 };
+
+// The stores and programs of an rk4 system while every equation's program is
+// ready (KeptExpression::readyProgram) and every variable has its place: a
+// stage then stores through the places and runs the programs by RunResolved.
+// What was found stands while valueStorageMoves, compiledGeneration and the
+// depth stay as they were: places move only with valueStorageMoves, and a
+// handle valid in a generation keeps its program through that generation.
+class ReadySystem {
+ public:
+  ReadySystem(const StoredVariable& variable, const Equation* records, std::size_t count)
+      : m_variable(variable), m_records(records), m_count(count), m_places(count),
+        m_programs(count) {}
+
+  // Whether a stage may go by store and run: finds the places and programs
+  // again once anything they depend on has changed.
+  bool ready() {
+    if (m_moves == valueStorageMoves && m_generation == compiledGeneration &&
+        m_depth == CurrentFactorDepth())
+      return true;
+    return find();
+  }
+
+  // Stores t (unless sameAbscissa) and the stage's values, in that order, as
+  // the variables' set would.
+  void store(double t, bool sameAbscissa, const Rk4Stage& stage) const {
+    if (!sameAbscissa) *m_abscissa = t;
+    // The stage in locals: a store through a place could be to anything double.
+    double* const* places = m_places.data();
+    const std::size_t count = m_count;
+    const double* const y = stage.y;
+    const double* const k = stage.k;
+    const double factor = stage.factor;
+    if (!k) {
+      for (std::size_t i = 0; i < count; i++) *places[i] = y[i];
+      return;
+    }
+    for (std::size_t i = 0; i < count; i++) *places[i] = y[i] + k[i] * factor;
+  }
+
+  // Runs the programs in order into slope; returns the index of the first
+  // that declined (its slope not written), or count when all ran.
+  std::size_t run(double* slope) const {
+    CompiledExpression* const* programs = m_programs.data();
+    for (std::size_t i = 0; i < m_count; i++)
+      if (!RunResolved(*programs[i], slope[i])) return i;
+    return m_count;
+  }
+
+ private:
+  static constexpr unsigned long kNotFound = ~0UL;
+
+  [[gnu::noinline]] bool find() {
+    m_moves = kNotFound;
+    m_abscissa = m_variable.place();
+    if (!m_abscissa) return false;
+    for (std::size_t i = 0; i < m_count; i++) {
+      m_places[i] = m_records[i].variable.place();
+      m_programs[i] = m_records[i].derivative.readyProgram();
+      if (!m_places[i] || !m_programs[i]) return false;
+    }
+    m_moves = valueStorageMoves;
+    m_generation = compiledGeneration;
+    m_depth = CurrentFactorDepth();
+    return true;
+  }
+
+  const StoredVariable& m_variable;
+  const Equation* m_records;
+  std::size_t m_count;
+  double* m_abscissa = nullptr;
+  std::vector<double*> m_places;
+  std::vector<CompiledExpression*> m_programs;
+  unsigned long m_moves = kNotFound;
+  unsigned m_generation = 0;
+  int m_depth = 0;
+};
+
+// A stage the usual way: stores t (unless sameAbscissa) and the stage's
+// values by the variables' set, then evaluates every equation.
+[[gnu::noinline]] void storeAndEvaluate(StoredVariable& variable, Equation* records,
+                                        std::size_t count, double t, bool sameAbscissa,
+                                        const Rk4Stage& stage, double* slope) {
+  if (!sameAbscissa) variable.set(t);
+  for (std::size_t i = 0; i < count; i++) records[i].variable.set(stage[i]);
+  for (std::size_t i = 0; i < count; i++) slope[i] = records[i].derivative.evaluate();
+}
+
+// The rest of a stage whose program for equation from declined: that
+// equation and the ones after it are evaluated the usual way.
+[[gnu::noinline]] void evaluateFrom(Equation* records, std::size_t from, std::size_t count,
+                                    double* slope) {
+  for (std::size_t i = from; i < count; i++) slope[i] = records[i].derivative.evaluate();
+}
 
 // The number of steps from the :steps value: truncated toward zero, sign
 // dropped. Returns 0 when that is not from 1 to kMaxRk4Steps (NaN included).
@@ -130,18 +227,26 @@ void rk4() {
 
   // Each stage is a step of the run: once the run is to stop, nothing more
   // is stored or evaluated. The loops keep the records' address and count in
-  // locals, which the evaluations cannot change.
+  // locals, which the evaluations cannot change. While the whole system is
+  // ready a stage stores through the places and runs the programs; a program
+  // that declines is evaluated the usual way, and so is the rest of its stage.
   Equation* const records = equations.data();
   const std::size_t count = equations.size();
-  auto slopes = [&variable, records, count](double t, bool sameAbscissa,
-                                            const std::vector<double>& values,
-                                            std::vector<double>& slope) {
+  ReadySystem system(variable, records, count);
+  auto slopes = [&variable, &system, records, count](double t, bool sameAbscissa,
+                                                     const Rk4Stage& stage,
+                                                     std::vector<double>& slope)
+                    __attribute__((always_inline)) {
     if (PollRun()) return;
-    if (!sameAbscissa) variable.set(t);
-    const double* in = values.data();
-    for (std::size_t i = 0; i < count; i++) records[i].variable.set(in[i]);
     double* out = slope.data();
-    for (std::size_t i = 0; i < count; i++) out[i] = records[i].derivative.evaluate();
+    if (!system.ready()) [[unlikely]] {
+      storeAndEvaluate(variable, records, count, t, sameAbscissa, stage, out);
+      return;
+    }
+    system.store(t, sameAbscissa, stage);
+    const std::size_t from = system.run(out);
+    if (from != count) [[unlikely]]
+      evaluateFrom(records, from, count, out);
   };
   auto step = [&variable, records, count](double t, const std::vector<double>& values) {
     variable.set(t);
@@ -155,6 +260,6 @@ void rk4() {
       MoreNum(OutStatus, in[i]);
     }
   };
-  RungeKutta4(slopes, step, a, h, n, y);
+  RungeKutta4Stages(slopes, step, a, h, n, y);
   stop.stopped();  // reports a stop at the rk4 line; nothing follows the table anyway
 }
