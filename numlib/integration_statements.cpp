@@ -33,9 +33,11 @@ struct Equation {
 // The stores and programs of an rk4 system while every equation's program is
 // ready (KeptExpression::readyProgram) and every variable has its place: a
 // stage then stores through the places and runs the programs by RunResolved.
-// What was found stands while valueStorageMoves, compiledGeneration and the
-// depth stay as they were: places move only with valueStorageMoves, and a
-// handle valid in a generation keeps its program through that generation.
+// What was found stands while valueStorageMoves and compiledGeneration stay
+// as they were: places move only with valueStorageMoves, and a handle valid in
+// a generation keeps its program through that generation. The depth of the
+// evaluations in progress is that of the statement from stage to stage (every
+// evaluation ends at the depth it began at), so it is checked once, in find.
 class ReadySystem {
  public:
   ReadySystem(const StoredVariable& variable, const Equation* records, std::size_t count)
@@ -45,9 +47,7 @@ class ReadySystem {
   // Whether a stage may go by store and run: finds the places and programs
   // again once anything they depend on has changed.
   bool ready() {
-    if (m_moves == valueStorageMoves && m_generation == compiledGeneration &&
-        m_depth == CurrentFactorDepth())
-      return true;
+    if (m_moves == valueStorageMoves && m_generation == compiledGeneration) return true;
     return find();
   }
 
@@ -91,7 +91,6 @@ class ReadySystem {
     }
     m_moves = valueStorageMoves;
     m_generation = compiledGeneration;
-    m_depth = CurrentFactorDepth();
     return true;
   }
 
@@ -103,7 +102,6 @@ class ReadySystem {
   std::vector<CompiledExpression*> m_programs;
   unsigned long m_moves = kNotFound;
   unsigned m_generation = 0;
-  int m_depth = 0;
 };
 
 // A stage the usual way: stores t (unless sameAbscissa) and the stage's
