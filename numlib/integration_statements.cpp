@@ -53,11 +53,12 @@ class ReadySystem {
 
   // Stores t (unless sameAbscissa) and the stage's values, in that order, as
   // the variables' set would.
-  void store(double t, bool sameAbscissa, const Rk4Stage& stage) const {
+  // count is the system's, passed in so that a caller that knows it ahead
+  // has the loop unrolled.
+  void store(double t, bool sameAbscissa, const Rk4Stage& stage, std::size_t count) const {
     if (!sameAbscissa) *m_abscissa = t;
     // The stage in locals: a store through a place could be to anything double.
     double* const* places = m_places.data();
-    const std::size_t count = m_count;
     const double* const y = stage.y;
     const double* const k = stage.k;
     const double factor = stage.factor;
@@ -70,11 +71,11 @@ class ReadySystem {
 
   // Runs the programs in order into slope; returns the index of the first
   // that declined (its slope not written), or count when all ran.
-  std::size_t run(double* slope) const {
+  std::size_t run(double* slope, std::size_t count) const {
     CompiledExpression* const* programs = m_programs.data();
-    for (std::size_t i = 0; i < m_count; i++)
+    for (std::size_t i = 0; i < count; i++)
       if (!RunResolved(*programs[i], slope[i])) return i;
-    return m_count;
+    return count;
   }
 
  private:
@@ -119,6 +120,49 @@ class ReadySystem {
 [[gnu::noinline]] void evaluateFrom(Equation* records, std::size_t from, std::size_t count,
                                     double* slope) {
   for (std::size_t i = from; i < count; i++) slope[i] = records[i].derivative.evaluate();
+}
+
+// The steps of rk4 for equations, their number fixed at kCount when that is
+// not 0: the loops over a small system are then unrolled.
+template <std::size_t kCount>
+void rk4Steps(StoredVariable& variable, std::vector<Equation>& equations, double a, double h,
+              long n, std::vector<double>& y) {
+  // Each stage is a step of the run: once the run is to stop, nothing more
+  // is stored or evaluated. The loops keep the records' address and count in
+  // locals, which the evaluations cannot change. While the whole system is
+  // ready a stage stores through the places and runs the programs; a program
+  // that declines is evaluated the usual way, and so is the rest of its stage.
+  Equation* const records = equations.data();
+  const std::size_t count = kCount ? kCount : equations.size();
+  ReadySystem system(variable, records, count);
+  auto slopes = [&variable, &system, records, count](double t, bool sameAbscissa,
+                                                     const Rk4Stage& stage,
+                                                     std::vector<double>& slope)
+                    __attribute__((always_inline)) {
+    if (PollRun()) return;
+    double* out = slope.data();
+    if (!system.ready()) [[unlikely]] {
+      storeAndEvaluate(variable, records, count, t, sameAbscissa, stage, out);
+      return;
+    }
+    system.store(t, sameAbscissa, stage, count);
+    const std::size_t from = system.run(out, count);
+    if (from != count) [[unlikely]]
+      evaluateFrom(records, from, count, out);
+  };
+  auto step = [&variable, records, count](double t, const std::vector<double>& values) {
+    variable.set(t);
+    const double* in = values.data();
+    for (std::size_t i = 0; i < count; i++) records[i].variable.set(in[i]);
+    // While output is discarded the table's calls would print nothing.
+    if (keepoutput == 0) return;
+    AppNum(OutStatus, t);
+    for (std::size_t i = 0; i < count; i++) {
+      Moreto(OutStatus, ", ");
+      MoreNum(OutStatus, in[i]);
+    }
+  };
+  RungeKutta4Stages<kCount>(slopes, step, a, h, n, y);
 }
 
 // The number of steps from the :steps value: truncated toward zero, sign
@@ -223,41 +267,13 @@ void rk4() {
   for (const Equation& e : equations) Moreto(OutStatus, ", " + e.variable.name());
   AppLine(OutStatus, "");
 
-  // Each stage is a step of the run: once the run is to stop, nothing more
-  // is stored or evaluated. The loops keep the records' address and count in
-  // locals, which the evaluations cannot change. While the whole system is
-  // ready a stage stores through the places and runs the programs; a program
-  // that declines is evaluated the usual way, and so is the rest of its stage.
-  Equation* const records = equations.data();
-  const std::size_t count = equations.size();
-  ReadySystem system(variable, records, count);
-  auto slopes = [&variable, &system, records, count](double t, bool sameAbscissa,
-                                                     const Rk4Stage& stage,
-                                                     std::vector<double>& slope)
-                    __attribute__((always_inline)) {
-    if (PollRun()) return;
-    double* out = slope.data();
-    if (!system.ready()) [[unlikely]] {
-      storeAndEvaluate(variable, records, count, t, sameAbscissa, stage, out);
-      return;
-    }
-    system.store(t, sameAbscissa, stage);
-    const std::size_t from = system.run(out);
-    if (from != count) [[unlikely]]
-      evaluateFrom(records, from, count, out);
-  };
-  auto step = [&variable, records, count](double t, const std::vector<double>& values) {
-    variable.set(t);
-    const double* in = values.data();
-    for (std::size_t i = 0; i < count; i++) records[i].variable.set(in[i]);
-    // While output is discarded the table's calls would print nothing.
-    if (keepoutput == 0) return;
-    AppNum(OutStatus, t);
-    for (std::size_t i = 0; i < count; i++) {
-      Moreto(OutStatus, ", ");
-      MoreNum(OutStatus, in[i]);
-    }
-  };
-  RungeKutta4Stages(slopes, step, a, h, n, y);
+  // Systems of one to three equations, the usual ones, have their loops over
+  // the equations unrolled.
+  switch (equations.size()) {
+    case 1: rk4Steps<1>(variable, equations, a, h, n, y); break;
+    case 2: rk4Steps<2>(variable, equations, a, h, n, y); break;
+    case 3: rk4Steps<3>(variable, equations, a, h, n, y); break;
+    default: rk4Steps<0>(variable, equations, a, h, n, y); break;
+  }
   stop.stopped();  // reports a stop at the rk4 line; nothing follows the table anyway
 }

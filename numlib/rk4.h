@@ -39,11 +39,12 @@ struct Rk4Stage {
 // and takes the stage's values from stage itself, so that it can put them
 // straight where it wants them; step is called as StepFunction is. Any
 // callable will do, and a lambda is inlined into the loop. The buffers are
-// made once, before the first step.
-template <class StageSlopes, class Step>
+// made once, before the first step. kCount, when not 0, is y.size() known
+// ahead, so that the loops over the values can be unrolled.
+template <std::size_t kCount = 0, class StageSlopes, class Step>
 bool RungeKutta4Stages(StageSlopes&& slopes, Step&& step, double a, double h, long n,
                        std::vector<double>& y) {
-  const std::size_t count = y.size();
+  const std::size_t count = kCount ? kCount : y.size();
   std::vector<double> k1(count), k2(count), k3(count), k4(count);
   const double half = h / 2, sixth = h / 6;
   double t = a;
