@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/evaluator_internal.h"
@@ -295,47 +296,106 @@ inline long indexIn(double x, unsigned limit) {
   return (x >= 1 && x < static_cast<double>(limit) + 1) ? static_cast<long>(x) : 0;
 }
 
-// Each step jumps straight to the next one's code; the top of the stack is
-// kept in `top`, the values under it in st[0 .. sp). With kPoints, End sums
-// the square and starts the program again at the next point.
-// The steps that call a library function. A program with none of them is a
-// leaf: its interpreter calls nothing, so it saves no registers on entry.
-constexpr bool callsOut(Op op) {
-  switch (op) {
-    case Op::Func1: case Op::Func2: case Op::Sqrt: case Op::Sin: case Op::Cos: case Op::Ln:
-    case Op::Exp: case Op::Pow:
-      return true;
-    default:
-      return false;
-  }
-}
+// The distance between the rows a step reads (only the steps made for the points have one).
+inline long strideOf(const PointStep& step) { return step.stride; }
+inline long strideOf(const Instr&) { return 1; }
 
-template <bool kPoints, bool kLeaf = false>
+// Each step jumps straight to the next one's code; the top of the stack is
+// kept in `top`, the values under it in st[0 .. sp). Without kPoints the steps
+// are c.code's, found by operator. With kPoints they are c.pointCode's, made
+// from c.code for the sum (see below) with each step's code address in it;
+// End sums the square and starts the program again at the next point. The
+// point and the sum are kept in locals and written back to *points on every
+// way out.
+template <bool kPoints>
 bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
+  // The steps of the operators, then the steps made for the points (at kRow on).
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
 #undef QV_OP_LABEL
+      &&Row, &&RowAdd, &&RowSub, &&RowMul, &&RowDiv, &&RowStride, &&VarNeg,
   };
-  static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
-  if (kPoints && !points->polled) {
-    // A pure program changes nothing, so the records and values found stay
-    // where they are from point to point.
-    if (points->next > points->last) return true;
-    if (PollRun()) {
-      points->stopped = true;
-      return true;
+  constexpr int kRow = static_cast<int>(Op::End) + 1, kRowAdd = kRow + 1, kRowStride = kRow + 5,
+                kVarNeg = kRow + 6;
+  static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(kVarNeg) + 1);
+  using Step = std::conditional_t<kPoints, PointStep, Instr>;
+  const Step* code;
+  long n = 0, last = 0;
+  double total = 0;
+  double* index = nullptr;
+  if constexpr (kPoints) {
+    if (!points->polled) {
+      // A pure program changes nothing, so the records and values found stay
+      // where they are from point to point.
+      if (points->next > points->last) return true;
+      if (PollRun()) {
+        points->stopped = true;
+        return true;
+      }
+      *points->index = static_cast<double>(points->next);
+      points->polled = true;
     }
-    *points->index = static_cast<double>(points->next);
-    points->polled = true;
+    n = points->next;
+    last = points->last;
+    total = points->sum;
+    index = points->index;
+    // The steps for the points. Nothing moves during the sum, and every step
+    // reads i (the index) after its store, so a vector indexed by i whose
+    // rows cover the points left reads row n with no check: indexIn(n) is n.
+    // A row read joins an arithmetic operator after it (the same operands in
+    // the same order), and so does a variable its negation.
+    std::vector<PointStep>& steps = c.pointCode;
+    const std::size_t size = c.code.size();
+    if (steps.size() < size) steps.resize(size);
+    std::size_t m = 0;
+    for (std::size_t j = 0; j < size; j++) {
+      const Instr& in = c.code[j];
+      PointStep& out = steps[m++];
+      out.go = kStep[static_cast<int>(in.op)];
+      out.arg = in.arg;
+      std::memcpy(&out.k, &in.k, sizeof out.k);
+      out.stride = 0;
+      const Op after = j + 1 < size ? c.code[j + 1].op : Op::End;
+      if (in.op == Op::Index1V && in.first == index) {
+        const VarStruct* v = c.vars[static_cast<std::size_t>(in.arg & 0xffff)];
+        if (v->csize >= 1 && n >= 1 && last <= static_cast<long>(v->rsize)) {
+          out.first = v->val.data();
+          out.stride = v->csize;
+          if (v->csize != 1) {
+            out.go = kStep[kRowStride];
+          } else if (after >= Op::Add && after <= Op::Div) {
+            out.go = kStep[kRowAdd + (static_cast<int>(after) - static_cast<int>(Op::Add))];
+            j++;
+          } else {
+            out.go = kStep[kRow];
+          }
+        }
+      } else if (in.op == Op::Var && after == Op::Neg) {
+        out.go = kStep[kVarNeg];
+        j++;
+      }
+    }
+    code = steps.data();
+  } else {
+    code = c.code.data();
   }
   double st[kMaxCompiledStack];
   VarStruct* const* vars = c.vars.data();
-  const Instr* pc = c.code.data();
+  const Step* pc = code;
   double* sp = st;
   double top = 0;
-#define QV_NEXT goto* kStep[static_cast<int>((++pc)->op)]
-  goto* kStep[static_cast<int>(pc->op)];
+#define QV_NEXT                                              \
+  do {                                                       \
+    if constexpr (kPoints)                                   \
+      goto*(++pc)->go;                                       \
+    else                                                     \
+      goto* kStep[static_cast<int>((++pc)->op)];             \
+  } while (0)
+  if constexpr (kPoints)
+    goto* pc->go;
+  else
+    goto* kStep[static_cast<int>(pc->op)];
 Const:
   *sp++ = top;
   top = pc->k;
@@ -347,14 +407,14 @@ Var:
 Index1: {
   const VarStruct* v = vars[pc->arg];
   long r = indexIn(top, v->rsize);
-  if (r == 0 || v->csize < 1) return false;
+  if (r == 0 || v->csize < 1) goto decline;
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
   QV_NEXT;
 }
 Index1V: {
   const VarStruct* v = vars[pc->arg & 0xffff];
   long r = indexIn(*pc->first, v->rsize);
-  if (r == 0 || v->csize < 1) return false;
+  if (r == 0 || v->csize < 1) goto decline;
   *sp++ = top;
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
   QV_NEXT;
@@ -363,7 +423,7 @@ Index2: {
   const VarStruct* v = vars[pc->arg];
   long k = indexIn(top, v->csize);
   long r = indexIn(*--sp, v->rsize);
-  if (r == 0 || k == 0) return false;
+  if (r == 0 || k == 0) goto decline;
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize + (k - 1))];
   QV_NEXT;
 }
@@ -382,11 +442,9 @@ DPoly: {
   QV_NEXT;
 }
 Func1:
-  if constexpr (kLeaf) __builtin_unreachable();
   top = CallFunction(pc->arg, top, 0);
   QV_NEXT;
 Func2: {
-  if constexpr (kLeaf) __builtin_unreachable();
   double b = top;
   double a = *--sp;
   if (kFunctions[pc->arg].flags & MayRaise) {
@@ -394,7 +452,7 @@ Func2: {
     double r = CallFunction(pc->arg, a, b);
     if (errnum != before.num || errline != before.line || errpos != before.pos) {
       RestoreErrorState(before);
-      return false;
+      goto decline;
     }
     top = r;
   } else {
@@ -403,27 +461,12 @@ Func2: {
   QV_NEXT;
 }
 Abs: top = std::fabs(top); QV_NEXT;
-Sqrt:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::sqrt(top);
-  QV_NEXT;
+Sqrt: top = std::sqrt(top); QV_NEXT;
 Sqr: top = top * top; QV_NEXT;
-Sin:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::sin(top);
-  QV_NEXT;
-Cos:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::cos(top);
-  QV_NEXT;
-Ln:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::log(top);
-  QV_NEXT;
-Exp:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::exp(top);
-  QV_NEXT;
+Sin: top = std::sin(top); QV_NEXT;
+Cos: top = std::cos(top); QV_NEXT;
+Ln: top = std::log(top); QV_NEXT;
+Exp: top = std::exp(top); QV_NEXT;
 Floor: top = floorOf(top); QV_NEXT;
 Neg: top = -top; QV_NEXT;
 AddV: top = top + *pc->first; QV_NEXT;
@@ -444,10 +487,7 @@ Add: top = *--sp + top; QV_NEXT;
 Sub: top = *--sp - top; QV_NEXT;
 Mul: top = *--sp * top; QV_NEXT;
 Div: top = *--sp / top; QV_NEXT;
-Pow:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::pow(*--sp, top);
-  QV_NEXT;
+Pow: top = std::pow(*--sp, top); QV_NEXT;
 And: { double a = *--sp; top = (a != 0 && top != 0) ? 1 : 0; QV_NEXT; }
 Or: { double a = *--sp; top = (a != 0 || top != 0) ? 1 : 0; QV_NEXT; }
 Eq: top = *--sp == top ? 1 : 0; QV_NEXT;
@@ -460,21 +500,53 @@ End:
   if constexpr (!kPoints) {
     value = top;
     return true;
+  } else {
+    total += top * top;
+    if (++n > last) {
+      points->next = n;
+      points->sum = total;
+      points->polled = false;
+      return true;
+    }
+    if (PollRun()) {
+      points->next = n;
+      points->sum = total;
+      points->polled = false;
+      points->stopped = true;
+      return true;
+    }
+    *index = static_cast<double>(n);
+    pc = code;
+    sp = st;
+    goto* pc->go;
   }
-  points->sum += top * top;
-  points->polled = false;
-  if (++points->next > points->last) return true;
-  if (PollRun()) {
-    points->stopped = true;
-    return true;
-  }
-  *points->index = static_cast<double>(points->next);
-  points->polled = true;
-  pc = c.code.data();
-  sp = st;
-  top = 0;
-  goto* kStep[static_cast<int>(pc->op)];
+  // The steps made for the points (not reached without kPoints): row n of a
+  // vector, of a block of stride columns, and a vector's row n as the right
+  // operand of an operator; a variable negated.
+Row:
+  *sp++ = top;
+  top = pc->first[n - 1];
+  QV_NEXT;
+RowStride:
+  *sp++ = top;
+  top = pc->first[(n - 1) * strideOf(*pc)];
+  QV_NEXT;
+RowAdd: top = top + pc->first[n - 1]; QV_NEXT;
+RowSub: top = top - pc->first[n - 1]; QV_NEXT;
+RowMul: top = top * pc->first[n - 1]; QV_NEXT;
+RowDiv: top = top / pc->first[n - 1]; QV_NEXT;
+VarNeg:
+  *sp++ = top;
+  top = -*pc->first;
+  QV_NEXT;
 #undef QV_NEXT
+decline:
+  if constexpr (kPoints) {
+    points->next = n;
+    points->sum = total;
+    points->polled = true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -503,13 +575,7 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-bool RunLeafProgram(CompiledExpression& c, double& value) {
-  return runProgram<false, true>(c, value, nullptr);
-}
-
-bool RunFullProgram(CompiledExpression& c, double& value) {
-  return runProgram<false>(c, value, nullptr);
-}
+bool RunResolved(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
   if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
@@ -523,7 +589,4 @@ void CompileExpression(const char* text, int len, CompiledExpression& out) {
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;
-  out.leaf = true;
-  for (const Instr& in : out.code)
-    if (callsOut(in.op)) out.leaf = false;
 }

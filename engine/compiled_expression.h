@@ -53,6 +53,19 @@ struct Instr {
   };
 };
 
+// A step of a program as a sum over points runs it (see RunCompiledSum): the
+// address of its code in place of the operator, and for a vector indexed by
+// the point number, the vector's values and the distance between its rows.
+struct PointStep {
+  const void* go;
+  int arg;
+  union {
+    double k;
+    const double* first;
+  };
+  long stride;
+};
+
 inline constexpr unsigned long kNotResolved = ~0UL;
 // The variables one text may name in a compiled program (Index1V keeps two slots in one arg).
 inline constexpr int kMaxCompiledSlots = 1 << 15;
@@ -64,7 +77,6 @@ struct CompiledExpression {
   std::string_view text;  // source, as the cache's key
   unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   bool fast = false;
-  bool leaf = false;  // no step calls a library function
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
@@ -72,6 +84,7 @@ struct CompiledExpression {
   // the values the Var steps point at stay where they are until then.
   std::vector<VarStruct*> vars;
   unsigned long resolvedMoves = kNotResolved;
+  std::vector<PointStep> pointCode;  // code made for the points of the latest sum
   int maxStack = 0;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
 };
@@ -80,14 +93,8 @@ struct CompiledExpression {
 // valueStorageMoves; false when c may not run or a name has no variable.
 bool ResolveCompiled(CompiledExpression& c);
 // Runs c, resolved for the present valueStorageMoves; false, with nothing
-// changed (value is written only on success), when the reference path must
-// decide. A leaf program (no library calls) has an interpreter of its own.
-bool RunLeafProgram(CompiledExpression& c, double& value);
-bool RunFullProgram(CompiledExpression& c, double& value);
-
-inline bool RunResolved(CompiledExpression& c, double& value) {
-  return c.leaf ? RunLeafProgram(c, value) : RunFullProgram(c, value);
-}
+// changed, when the reference path must decide.
+bool RunResolved(CompiledExpression& c, double& value);
 
 // Compiles text[0 .. len) (NUL at text[len]) into out; out.fast tells whether
 // the program may run. A text whose parse could raise an error, or that has
