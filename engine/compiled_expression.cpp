@@ -359,7 +359,7 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
       const Op after = j + 1 < size ? c.code[j + 1].op : Op::End;
       if (in.op == Op::Index1V && in.first == index) {
         const VarStruct* v = c.vars[static_cast<std::size_t>(in.arg & 0xffff)];
-        if (v->csize >= 1 && n >= 1 && last <= static_cast<long>(v->rsize)) {
+        if (v->csize >= 1 && n >= 1 && n <= last && last <= static_cast<long>(v->rsize)) {
           out.first = v->val.data();
           out.stride = v->csize;
           if (v->csize != 1) {

@@ -329,4 +329,55 @@ TEST(EvaluatorDifferential, GeneratedPrograms) {
   EXPECT_GT(normalEnds, 300);  // most programs run far, many to their end
 }
 
+// The sums of squares of csimplex and cgradient run compiled (with steps made
+// for the points: a vector's row at the point read unchecked, joined to the
+// operator after it) against the reference path: residuals whose index runs
+// past a vector's end, a vector shorter than the points, a matrix for a
+// vector, the index read directly, a vector as the index, infinite and NaN
+// data, a function that raises at some points; every printed digit, error
+// number, line and position the same.
+TEST(EvaluatorDifferential, SumsOverPoints) {
+  const std::string data =
+      "makevect x\n:size 8\nmakevect y\n:size 8\nmakevect s\n:size 5\nmakemat m\n:rows 9\n:cols 3\n"
+      "for k=1 to 8\nx[k]=0.25*k\ny[k]=2*exp(-0.5*x[k])+0.05*sin(37*k)\nnext k\n"
+      "for k=1 to 5\ns[k]=k/3\nnext k\n"
+      "for k=1 to 9\nfor c=1 to 3\nm[k][c]=k+c/8\nnext c\nnext k\n"
+      "makevect z\n:size 8\nfor k=1 to 8\nz[k]=x[k]\nnext k\nz[3]=1e400\nz[5]=z[3]-z[3]\nz[6]=-z[5]\n"
+      "k=3\na=0.5\nb=0.25\ncit=6\n";
+  const char* residuals[] = {
+      "y[i]-a*exp(-b*x[i])", "a+x[i]", "a-x[i]", "a*x[i]-b", "a/x[i]-b", "x[i]+a", "x[i]-a*y[i]",
+      "-x[i]*a+b", "y[i]-a*i-b", "i*x[i]-a", "x[i]*i-a*b", "m[i]-a*i", "m[i]*a-m[i][2]*b",
+      "s[i]-a", "y[i+1]-a", "y[i]-x[9-i]*a", "z[i]-a*x[i]", "-z[i]+a", "z[i]/a-b", "y[k]-a*x[i]",
+      "y[i]-gammp(a+2, x[i]-1)", "x[i]^a-y[i]*b", "(x[i]>1)*y[i]-a", "y[i]-b-a*x[i]",
+      "(a-x[i])*x[i]+b", "(b/x[i]-a)*y[i]"};
+  std::vector<std::string> programs;
+  for (const char* statement : {"csimplex", "cgradient"}) {
+    for (const char* residual : residuals)
+      for (const char* points : {"8", "6", "5", "1"})
+        programs.push_back(data + statement + "\n:eq " + residual + "\n:points " + points +
+                           "\n:vary a\n:vary b\n?a;b;i\n");
+    // The index variable made a vector: i[i] reads the point while the rows cover it.
+    for (const char* points : {"1", "3", "8"})
+      programs.push_back("makevect i\n:size 3\ni[2]=5\ni[3]=-1\nmakevect x\n:size 8\n"
+                         "for k=1 to 8\nx[k]=k*k\nnext k\na=1\nb=2\ncit=6\n" +
+                         std::string(statement) + "\n:eq i[i]-a*x[i]+b\n:points " + points +
+                         "\n:vary a\n:vary b\n?a;b;i;i[2]\n");
+  }
+  for (const std::string& program : programs) {
+    SCOPED_TRACE(program);
+    RunOutcome runs[2];
+    for (bool fast : {false, true}) {
+      SetFastPaths(fast);
+      ResetEngine();
+      RunProgram(program);
+      runs[fast] = outcome();
+    }
+    SetFastPaths(true);
+    ASSERT_EQ(runs[0].output, runs[1].output);
+    ASSERT_EQ(runs[0].num, runs[1].num);
+    ASSERT_EQ(runs[0].line, runs[1].line);
+    ASSERT_EQ(runs[0].pos, runs[1].pos);
+  }
+}
+
 }  // namespace
