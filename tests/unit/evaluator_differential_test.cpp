@@ -335,24 +335,33 @@ TEST(EvaluatorDifferential, GeneratedPrograms) {
 // past a vector's end, a vector shorter than the points, a matrix for a
 // vector, the index read directly, a vector as the index, infinite and NaN
 // data, a function that raises at some points; every printed digit, error
-// number, line and position the same.
+// number, line and position the same. No sum meets NaNs of both signs: which
+// one a sum of the two keeps depends on how the compiler orders the operands
+// of the addition, on either path.
 TEST(EvaluatorDifferential, SumsOverPoints) {
   const std::string data =
       "makevect x\n:size 8\nmakevect y\n:size 8\nmakevect s\n:size 5\nmakemat m\n:rows 9\n:cols 3\n"
       "for k=1 to 8\nx[k]=0.25*k\ny[k]=2*exp(-0.5*x[k])+0.05*sin(37*k)\nnext k\n"
       "for k=1 to 5\ns[k]=k/3\nnext k\n"
       "for k=1 to 9\nfor c=1 to 3\nm[k][c]=k+c/8\nnext c\nnext k\n"
-      "makevect z\n:size 8\nfor k=1 to 8\nz[k]=x[k]\nnext k\nz[3]=1e400\nz[5]=z[3]-z[3]\nz[6]=-z[5]\n"
+      "makevect z\n:size 8\nmakevect w\n:size 8\nfor k=1 to 8\nz[k]=x[k]\nw[k]=x[k]\nnext k\n"
+      "z[3]=1e400\nz[5]=z[3]-z[3]\nw[2]=-z[3]\nw[6]=-z[5]\n"
       "k=3\na=0.5\nb=0.25\ncit=6\n";
   const char* residuals[] = {
       "y[i]-a*exp(-b*x[i])", "a+x[i]", "a-x[i]", "a*x[i]-b", "a/x[i]-b", "x[i]+a", "x[i]-a*y[i]",
       "-x[i]*a+b", "y[i]-a*i-b", "i*x[i]-a", "x[i]*i-a*b", "m[i]-a*i", "m[i]*a-m[i][2]*b",
-      "s[i]-a", "y[i+1]-a", "y[i]-x[9-i]*a", "z[i]-a*x[i]", "-z[i]+a", "z[i]/a-b", "y[k]-a*x[i]",
+      "s[i]-a", "y[i+1]-a", "y[i]-x[9-i]*a", "y[k]-a*x[i]",
       "y[i]-gammp(a+2, x[i]-1)", "x[i]^a-y[i]*b", "(x[i]>1)*y[i]-a", "y[i]-b-a*x[i]",
       "(a-x[i])*x[i]+b", "(b/x[i]-a)*y[i]"};
+  // Infinite and NaN data, for csimplex alone: cgradient's steps make the
+  // varied variables NaN, and then a residual adds two NaNs.
+  const char* nanResiduals[] = {"z[i]-a*x[i]", "-z[i]+a", "z[i]/a-b", "w[i]*a-b", "-w[i]-a"};
   std::vector<std::string> programs;
   for (const char* statement : {"csimplex", "cgradient"}) {
-    for (const char* residual : residuals)
+    std::vector<const char*> all(std::begin(residuals), std::end(residuals));
+    if (std::strcmp(statement, "csimplex") == 0)
+      all.insert(all.end(), std::begin(nanResiduals), std::end(nanResiduals));
+    for (const char* residual : all)
       for (const char* points : {"8", "6", "5", "1"})
         programs.push_back(data + statement + "\n:eq " + residual + "\n:points " + points +
                            "\n:vary a\n:vary b\n?a;b;i\n");
