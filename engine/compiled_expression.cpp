@@ -309,16 +309,12 @@ inline long strideOf(const Instr&) { return 1; }
 // way out.
 template <bool kPoints>
 bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
-  // The steps of the operators, then the steps made for the points (at kRow on).
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
 #undef QV_OP_LABEL
-      &&Row, &&RowAdd, &&RowSub, &&RowMul, &&RowDiv, &&RowStride, &&VarNeg,
   };
-  constexpr int kRow = static_cast<int>(Op::End) + 1, kRowAdd = kRow + 1, kRowStride = kRow + 5,
-                kVarNeg = kRow + 6;
-  static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(kVarNeg) + 1);
+  static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
   using Step = std::conditional_t<kPoints, PointStep, Instr>;
   const Step* code;
   long n = 0, last = 0;
@@ -340,11 +336,17 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
     last = points->last;
     total = points->sum;
     index = points->index;
-    // The steps for the points. Nothing moves during the sum, and every step
-    // reads i (the index) after its store, so a vector indexed by i whose
-    // rows cover the points left reads row n with no check: indexIn(n) is n.
-    // A row read joins an arithmetic operator after it (the same operands in
-    // the same order), and so does a variable its negation.
+    // The steps for the points. Nothing moves during the sum and the index
+    // holds the point n whenever a step runs, so a vector indexed by the
+    // index variable whose rows cover the points left has row n read with no
+    // check (indexIn gives n). Each step made here does the operations of
+    // the steps it stands for, on the same operands in the same order: a row
+    // read with the operator after it that takes it as the right operand, a
+    // variable with its negation, an operator of the stack with End. Their
+    // labels are taken here alone, so without kPoints none of their code is
+    // kept.
+    static void* const kRowOp[] = {&&RowAdd, &&RowSub, &&RowMul, &&RowDiv};
+    static void* const kOpEnd[] = {&&AddEnd, &&SubEnd, &&MulEnd, &&DivEnd};
     std::vector<PointStep>& steps = c.pointCode;
     const std::size_t size = c.code.size();
     if (steps.size() < size) steps.resize(size);
@@ -363,16 +365,19 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
           out.first = v->val.data();
           out.stride = v->csize;
           if (v->csize != 1) {
-            out.go = kStep[kRowStride];
+            out.go = &&RowStride;
           } else if (after >= Op::Add && after <= Op::Div) {
-            out.go = kStep[kRowAdd + (static_cast<int>(after) - static_cast<int>(Op::Add))];
+            out.go = kRowOp[static_cast<int>(after) - static_cast<int>(Op::Add)];
             j++;
           } else {
-            out.go = kStep[kRow];
+            out.go = &&Row;
           }
         }
       } else if (in.op == Op::Var && after == Op::Neg) {
-        out.go = kStep[kVarNeg];
+        out.go = &&VarNeg;
+        j++;
+      } else if (in.op >= Op::Add && in.op <= Op::Div && after == Op::End) {
+        out.go = kOpEnd[static_cast<int>(in.op) - static_cast<int>(Op::Add)];
         j++;
       }
     }
@@ -385,12 +390,12 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   const Step* pc = code;
   double* sp = st;
   double top = 0;
-#define QV_NEXT                                              \
-  do {                                                       \
-    if constexpr (kPoints)                                   \
-      goto*(++pc)->go;                                       \
-    else                                                     \
-      goto* kStep[static_cast<int>((++pc)->op)];             \
+#define QV_NEXT                                  \
+  do {                                           \
+    if constexpr (kPoints)                       \
+      goto*(++pc)->go;                           \
+    else                                         \
+      goto* kStep[static_cast<int>((++pc)->op)]; \
   } while (0)
   if constexpr (kPoints)
     goto* pc->go;
@@ -520,22 +525,28 @@ End:
     sp = st;
     goto* pc->go;
   }
-  // The steps made for the points (not reached without kPoints): row n of a
-  // vector, of a block of stride columns, and a vector's row n as the right
-  // operand of an operator; a variable negated.
-Row:
+  // The steps made for the points alone (their labels unused without
+  // kPoints): row n of a vector, of a block of stride columns, and a vector's
+  // row n as the right operand of an operator; a variable negated.
+Row: __attribute__((unused));
   *sp++ = top;
   top = pc->first[n - 1];
   QV_NEXT;
-RowStride:
+RowStride: __attribute__((unused));
   *sp++ = top;
   top = pc->first[(n - 1) * strideOf(*pc)];
   QV_NEXT;
-RowAdd: top = top + pc->first[n - 1]; QV_NEXT;
-RowSub: top = top - pc->first[n - 1]; QV_NEXT;
-RowMul: top = top * pc->first[n - 1]; QV_NEXT;
-RowDiv: top = top / pc->first[n - 1]; QV_NEXT;
-VarNeg:
+RowAdd: __attribute__((unused)); top = top + pc->first[n - 1]; QV_NEXT;
+RowSub: __attribute__((unused)); top = top - pc->first[n - 1]; QV_NEXT;
+RowMul: __attribute__((unused)); top = top * pc->first[n - 1]; QV_NEXT;
+RowDiv: __attribute__((unused)); top = top / pc->first[n - 1]; QV_NEXT;
+  // An operator of the stack that ends the program, joined to End (which
+  // starts the stack again, so sp is left as it is).
+AddEnd: __attribute__((unused)); top = sp[-1] + top; goto End;
+SubEnd: __attribute__((unused)); top = sp[-1] - top; goto End;
+MulEnd: __attribute__((unused)); top = sp[-1] * top; goto End;
+DivEnd: __attribute__((unused)); top = sp[-1] / top; goto End;
+VarNeg: __attribute__((unused));
   *sp++ = top;
   top = -*pc->first;
   QV_NEXT;
