@@ -352,7 +352,8 @@ TEST(EvaluatorDifferential, SumsOverPoints) {
       "-x[i]*a+b", "y[i]-a*i-b", "i*x[i]-a", "x[i]*i-a*b", "m[i]-a*i", "m[i]*a-m[i][2]*b",
       "s[i]-a", "y[i+1]-a", "y[i]-x[9-i]*a", "y[k]-a*x[i]",
       "y[i]-gammp(a+2, x[i]-1)", "x[i]^a-y[i]*b", "(x[i]>1)*y[i]-a", "y[i]-b-a*x[i]",
-      "(a-x[i])*x[i]+b", "(b/x[i]-a)*y[i]"};
+      "(a-x[i])*x[i]+b", "(b/x[i]-a)*y[i]", "a*x[i]+b*y[i]", "(a+x[i])*(b-y[i])",
+      "(x[i]-a)/(b+y[i])", "y[i]-(b-a)"};
   // Infinite and NaN data, for csimplex alone: cgradient's steps make the
   // varied variables NaN, and then a residual adds two NaNs.
   const char* nanResiduals[] = {"z[i]-a*x[i]", "-z[i]+a", "z[i]/a-b", "w[i]*a-b", "-w[i]-a"};
