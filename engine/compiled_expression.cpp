@@ -307,7 +307,19 @@ inline long strideOf(const Instr&) { return 1; }
 // End sums the square and starts the program again at the next point. The
 // point and the sum are kept in locals and written back to *points on every
 // way out.
-template <bool kPoints>
+// The steps that call a library function. A program with none of them is a
+// leaf: its interpreter calls nothing, so it saves no registers on entry.
+constexpr bool callsOut(Op op) {
+  switch (op) {
+    case Op::Func1: case Op::Func2: case Op::Sqrt: case Op::Sin: case Op::Cos: case Op::Ln:
+    case Op::Exp: case Op::Pow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <bool kPoints, bool kLeaf = false>
 bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
@@ -447,9 +459,11 @@ DPoly: {
   QV_NEXT;
 }
 Func1:
+  if constexpr (kLeaf) __builtin_unreachable();
   top = CallFunction(pc->arg, top, 0);
   QV_NEXT;
 Func2: {
+  if constexpr (kLeaf) __builtin_unreachable();
   double b = top;
   double a = *--sp;
   if (kFunctions[pc->arg].flags & MayRaise) {
@@ -466,12 +480,27 @@ Func2: {
   QV_NEXT;
 }
 Abs: top = std::fabs(top); QV_NEXT;
-Sqrt: top = std::sqrt(top); QV_NEXT;
+Sqrt:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::sqrt(top);
+  QV_NEXT;
 Sqr: top = top * top; QV_NEXT;
-Sin: top = std::sin(top); QV_NEXT;
-Cos: top = std::cos(top); QV_NEXT;
-Ln: top = std::log(top); QV_NEXT;
-Exp: top = std::exp(top); QV_NEXT;
+Sin:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::sin(top);
+  QV_NEXT;
+Cos:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::cos(top);
+  QV_NEXT;
+Ln:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::log(top);
+  QV_NEXT;
+Exp:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::exp(top);
+  QV_NEXT;
 Floor: top = floorOf(top); QV_NEXT;
 Neg: top = -top; QV_NEXT;
 AddV: top = top + *pc->first; QV_NEXT;
@@ -492,7 +521,10 @@ Add: top = *--sp + top; QV_NEXT;
 Sub: top = *--sp - top; QV_NEXT;
 Mul: top = *--sp * top; QV_NEXT;
 Div: top = *--sp / top; QV_NEXT;
-Pow: top = std::pow(*--sp, top); QV_NEXT;
+Pow:
+  if constexpr (kLeaf) __builtin_unreachable();
+  top = std::pow(*--sp, top);
+  QV_NEXT;
 And: { double a = *--sp; top = (a != 0 && top != 0) ? 1 : 0; QV_NEXT; }
 Or: { double a = *--sp; top = (a != 0 || top != 0) ? 1 : 0; QV_NEXT; }
 Eq: top = *--sp == top ? 1 : 0; QV_NEXT;
@@ -586,7 +618,13 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-bool RunResolved(CompiledExpression& c, double& value) { return runProgram<false>(c, value, nullptr); }
+bool RunLeafProgram(CompiledExpression& c, double& value) {
+  return runProgram<false, true>(c, value, nullptr);
+}
+
+bool RunFullProgram(CompiledExpression& c, double& value) {
+  return runProgram<false>(c, value, nullptr);
+}
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
   if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
@@ -600,4 +638,7 @@ void CompileExpression(const char* text, int len, CompiledExpression& out) {
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;
+  out.leaf = true;
+  for (const Instr& in : out.code)
+    if (callsOut(in.op)) out.leaf = false;
 }

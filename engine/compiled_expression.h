@@ -77,6 +77,7 @@ struct CompiledExpression {
   std::string_view text;  // source, as the cache's key
   unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   bool fast = false;
+  bool leaf = false;  // no step calls a library function
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
@@ -93,8 +94,14 @@ struct CompiledExpression {
 // valueStorageMoves; false when c may not run or a name has no variable.
 bool ResolveCompiled(CompiledExpression& c);
 // Runs c, resolved for the present valueStorageMoves; false, with nothing
-// changed, when the reference path must decide.
-bool RunResolved(CompiledExpression& c, double& value);
+// changed (value is written only on success), when the reference path must
+// decide. A leaf program (no library calls) has an interpreter of its own.
+bool RunLeafProgram(CompiledExpression& c, double& value);
+bool RunFullProgram(CompiledExpression& c, double& value);
+
+inline bool RunResolved(CompiledExpression& c, double& value) {
+  return c.leaf ? RunLeafProgram(c, value) : RunFullProgram(c, value);
+}
 
 // Compiles text[0 .. len) (NUL at text[len]) into out; out.fast tells whether
 // the program may run. A text whose parse could raise an error, or that has
