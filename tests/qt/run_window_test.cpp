@@ -336,8 +336,16 @@ TEST_F(RunWindowTest, RunawayPrintingEndsAtTheOutputLimit) {
       << out.back();
   EXPECT_LE(out.size(), 1000000u + 5);
   EXPECT_GT(seen.looks, 0);
-  // The output pane holds every line as text: about 1 KB a line at most.
-  EXPECT_LT(grown, 1100 * 1024) << grown << " KB";
+  // The output pane holds every line as text: about 1 KB a line at most, and
+  // twice that under AddressSanitizer (its red zones and the quarantine of
+  // freed blocks come on top), besides 64 MB for everything else.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kKilobytesPerLine = 2;
+#else
+  constexpr long kKilobytesPerLine = 1;
+#endif
+  EXPECT_LT(grown, 64 * 1024 + static_cast<long>(out.size()) * kKilobytesPerLine)
+      << grown << " KB for " << out.size() << " lines";
   std::printf("[ %zu lines in %lld ms, peak memory grew %ld MB, %d looks ]\n", out.size(),
               static_cast<long long>(clock.elapsed()), grown / 1024, seen.looks);
 }
