@@ -282,11 +282,12 @@ class Compiler {
 };
 
 // std::floor without the library call: the same value for every double (NaN,
-// infinities and numbers of 2^52 and more are already whole; zero keeps its sign).
+// infinities and numbers of 2^52 and more are already whole; a whole result
+// has the sign of x, zero too).
 inline double floorOf(double x) {
-  if (!(std::fabs(x) < 4503599627370496.0) || x == 0) return x;
+  if (!(std::fabs(x) < 4503599627370496.0)) return x;
   double t = static_cast<double>(static_cast<long long>(x));
-  return t > x ? t - 1 : t;
+  return std::copysign(t > x ? t - 1 : t, x);
 }
 
 // An index as the reference path takes it (floored, then range-checked); 0
