@@ -56,6 +56,7 @@ class Compiler {
         Op base = last.op == Op::Var ? Op::AddV : Op::AddK;
         last.op = static_cast<Op>(static_cast<int>(base) + n);
         m_stack += kStackEffect[static_cast<int>(op)];
+        if (base == Op::AddK) joinVariable();
         return;
       }
     }
@@ -63,6 +64,7 @@ class Compiler {
       Instr& last = m_out.code.back();
       last.op = static_cast<Op>(static_cast<int>(Op::EqK) + (static_cast<int>(op) - static_cast<int>(Op::Eq)));
       m_stack += kStackEffect[static_cast<int>(op)];
+      joinVariable();
       return;
     }
     if (op == Op::Index1 && !m_out.code.empty() && m_out.code.back().op == Op::Var) {
@@ -88,6 +90,20 @@ class Compiler {
     m_out.code.push_back({op, arg, {k}});
     m_stack += kStackEffect[static_cast<int>(op)];
     if (m_stack > m_out.maxStack) m_out.maxStack = m_stack;
+  }
+
+  // A K step (a constant right operand) right after a variable: one step
+  // that pushes the variable's value combined with the constant, the same
+  // operation on the same operands.
+  void joinVariable() {
+    const std::size_t size = m_out.code.size();
+    if (size < 2 || m_out.code[size - 2].op != Op::Var) return;
+    const Instr made = m_out.code[size - 1];
+    Instr& variable = m_out.code[size - 2];
+    variable.op = static_cast<Op>(static_cast<int>(Op::VarAddK) +
+                                  (static_cast<int>(made.op) - static_cast<int>(Op::AddK)));
+    variable.operand = made.k;
+    m_out.code.pop_back();
   }
 
   int slot(const std::string& name) {
@@ -370,6 +386,7 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
       out.go = kStep[static_cast<int>(in.op)];
       out.arg = in.arg;
       std::memcpy(&out.k, &in.k, sizeof out.k);
+      out.operand = in.operand;
       out.stride = 0;
       const Op after = j + 1 < size ? c.code[j + 1].op : Op::End;
       if (in.op == Op::Index1V && in.first == index) {
@@ -512,6 +529,16 @@ AddK: top = top + pc->k; QV_NEXT;
 SubK: top = top - pc->k; QV_NEXT;
 MulK: top = top * pc->k; QV_NEXT;
 DivK: top = top / pc->k; QV_NEXT;
+VarAddK: *sp++ = top; top = *pc->first + pc->operand; QV_NEXT;
+VarSubK: *sp++ = top; top = *pc->first - pc->operand; QV_NEXT;
+VarMulK: *sp++ = top; top = *pc->first * pc->operand; QV_NEXT;
+VarDivK: *sp++ = top; top = *pc->first / pc->operand; QV_NEXT;
+VarEqK: *sp++ = top; top = *pc->first == pc->operand ? 1 : 0; QV_NEXT;
+VarNeK: *sp++ = top; top = *pc->first != pc->operand ? 1 : 0; QV_NEXT;
+VarLtK: *sp++ = top; top = *pc->first < pc->operand ? 1 : 0; QV_NEXT;
+VarLeK: *sp++ = top; top = *pc->first <= pc->operand ? 1 : 0; QV_NEXT;
+VarGtK: *sp++ = top; top = *pc->first > pc->operand ? 1 : 0; QV_NEXT;
+VarGeK: *sp++ = top; top = *pc->first >= pc->operand ? 1 : 0; QV_NEXT;
 EqK: top = top == pc->k ? 1 : 0; QV_NEXT;
 NeK: top = top != pc->k ? 1 : 0; QV_NEXT;
 LtK: top = top < pc->k ? 1 : 0; QV_NEXT;
@@ -607,6 +634,9 @@ bool ResolveCompiled(CompiledExpression& c) {
   for (Instr& in : c.code) {
     switch (in.op) {
       case Op::Var: case Op::AddV: case Op::SubV: case Op::MulV: case Op::DivV:
+      case Op::VarAddK: case Op::VarSubK: case Op::VarMulK: case Op::VarDivK:
+      case Op::VarEqK: case Op::VarNeK: case Op::VarLtK: case Op::VarLeK: case Op::VarGtK:
+      case Op::VarGeK:
         in.first = c.vars[static_cast<std::size_t>(in.arg)]->val.data();
         break;
       case Op::Index1V:

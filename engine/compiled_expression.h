@@ -24,6 +24,10 @@
   /* A vector's element indexed by a variable (made from Var and Index1; the  \
      vector's slot in the low 16 bits of arg, the index's above). */           \
   X(Index1V, +1)                                                               \
+  /* A variable and an operator with a constant as the right operand (made    \
+     from Var and the K operator: the variable's value, then the constant). */ \
+  X(VarAddK, +1) X(VarSubK, +1) X(VarMulK, +1) X(VarDivK, +1)                 \
+  X(VarEqK, +1) X(VarNeK, +1) X(VarLtK, +1) X(VarLeK, +1) X(VarGtK, +1) X(VarGeK, +1) \
   /* Functions computed in place, exactly as their table row computes them. */ \
   X(Abs, 0) X(Sqrt, 0) X(Sqr, 0) X(Sin, 0) X(Cos, 0) X(Ln, 0) X(Exp, 0) X(Floor, 0) \
   X(End, 0) /* the value is the top of the stack */
@@ -42,7 +46,12 @@ static_assert(static_cast<int>(Op::DivV) - static_cast<int>(Op::AddV) ==
               static_cast<int>(Op::Sub) == static_cast<int>(Op::Add) + 1 &&
               static_cast<int>(Op::Mul) == static_cast<int>(Op::Add) + 2 &&
               static_cast<int>(Op::GeK) - static_cast<int>(Op::EqK) ==
-                  static_cast<int>(Op::Ge) - static_cast<int>(Op::Eq));
+                  static_cast<int>(Op::Ge) - static_cast<int>(Op::Eq) &&
+              static_cast<int>(Op::VarDivK) - static_cast<int>(Op::VarAddK) ==
+                  static_cast<int>(Op::DivK) - static_cast<int>(Op::AddK) &&
+              static_cast<int>(Op::VarEqK) == static_cast<int>(Op::VarDivK) + 1 &&
+              static_cast<int>(Op::VarGeK) - static_cast<int>(Op::VarEqK) ==
+                  static_cast<int>(Op::GeK) - static_cast<int>(Op::EqK));
 
 struct Instr {
   Op op;
@@ -51,6 +60,7 @@ struct Instr {
     double k;             // constant
     const double* first;  // Var and the V operators: the variable's first value, once resolved
   };
+  double operand = 0;  // the constant of a Var...K step
 };
 
 // A step of a program as a sum over points runs it (see RunCompiledSum): the
@@ -64,6 +74,7 @@ struct PointStep {
     const double* first;
   };
   long stride;
+  double operand;
 };
 
 inline constexpr unsigned long kNotResolved = ~0UL;
