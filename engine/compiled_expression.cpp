@@ -413,6 +413,12 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
     }
     code = steps.data();
   } else {
+    // Each step keeps the address of its code in this interpreter (a
+    // program is always run by the same one: c.leaf decides).
+    if (!c.threaded) [[unlikely]] {
+      for (Instr& in : c.code) in.go = kStep[static_cast<int>(in.op)];
+      c.threaded = true;
+    }
     code = c.code.data();
   }
   double st[kMaxCompiledStack];
@@ -420,17 +426,8 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   const Step* pc = code;
   double* sp = st;
   double top = 0;
-#define QV_NEXT                                  \
-  do {                                           \
-    if constexpr (kPoints)                       \
-      goto*(++pc)->go;                           \
-    else                                         \
-      goto* kStep[static_cast<int>((++pc)->op)]; \
-  } while (0)
-  if constexpr (kPoints)
-    goto* pc->go;
-  else
-    goto* kStep[static_cast<int>(pc->op)];
+#define QV_NEXT goto*(++pc)->go
+  goto* pc->go;
 Const:
   *sp++ = top;
   top = pc->k;
@@ -666,6 +663,7 @@ bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
 void CompileExpression(const char* text, int len, CompiledExpression& out) {
   Compiler compiler(text, len, out);
   out.resolvedMoves = kNotResolved;
+  out.threaded = false;
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;

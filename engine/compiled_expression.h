@@ -61,6 +61,7 @@ struct Instr {
     const double* first;  // Var and the V operators: the variable's first value, once resolved
   };
   double operand = 0;  // the constant of a Var...K step
+  const void* go = nullptr;  // the address of its code, once threaded (see runProgram)
 };
 
 // A step of a program as a sum over points runs it (see RunCompiledSum): the
@@ -88,7 +89,8 @@ struct CompiledExpression {
   std::string_view text;  // source, as the cache's key
   unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   bool fast = false;
-  bool leaf = false;  // no step calls a library function
+  bool leaf = false;      // no step calls a library function
+  bool threaded = false;  // each step of code knows the address of its code
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
