@@ -344,6 +344,21 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
 #undef QV_OP_LABEL
   };
   static_assert(sizeof kStep / sizeof kStep[0] == static_cast<std::size_t>(Op::End) + 1);
+  // The first step of a program pushes nothing: there is nothing under its
+  // value. A step that pushes has a second entry after its push.
+  static const void* const kFirst[][2] = {
+      {&&Const, &&ConstFirst},     {&&Var, &&VarFirst},         {&&Index1V, &&Index1VFirst},
+      {&&VarAddK, &&VarAddKFirst}, {&&VarSubK, &&VarSubKFirst}, {&&VarMulK, &&VarMulKFirst},
+      {&&VarDivK, &&VarDivKFirst}, {&&VarEqK, &&VarEqKFirst},   {&&VarNeK, &&VarNeKFirst},
+      {&&VarLtK, &&VarLtKFirst},   {&&VarLeK, &&VarLeKFirst},   {&&VarGtK, &&VarGtKFirst},
+      {&&VarGeK, &&VarGeKFirst},   {&&Row, &&RowFirst},         {&&RowStride, &&RowStrideFirst},
+      {&&VarNeg, &&VarNegFirst},
+  };
+  auto firstOf = [](const void* go) {
+    for (const auto& entry : kFirst)
+      if (entry[0] == go) return entry[1];
+    return go;
+  };
   using Step = std::conditional_t<kPoints, PointStep, Instr>;
   const Step* code;
   long n = 0, last = 0;
@@ -411,12 +426,14 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
         j++;
       }
     }
+    steps[0].go = firstOf(steps[0].go);
     code = steps.data();
   } else {
     // Each step keeps the address of its code in this interpreter (a
     // program is always run by the same one: c.leaf decides).
     if (!c.threaded) [[unlikely]] {
       for (Instr& in : c.code) in.go = kStep[static_cast<int>(in.op)];
+      c.code[0].go = firstOf(c.code[0].go);
       c.threaded = true;
     }
     code = c.code.data();
@@ -430,10 +447,12 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   goto* pc->go;
 Const:
   *sp++ = top;
+ConstFirst:
   top = pc->k;
   QV_NEXT;
 Var:
   *sp++ = top;
+VarFirst:
   top = *pc->first;
   QV_NEXT;
 Index1: {
@@ -443,11 +462,12 @@ Index1: {
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
   QV_NEXT;
 }
-Index1V: {
+Index1V:
+  *sp++ = top;
+Index1VFirst: {
   const VarStruct* v = vars[pc->arg & 0xffff];
   long r = indexIn(*pc->first, v->rsize);
   if (r == 0 || v->csize < 1) goto decline;
-  *sp++ = top;
   top = v->val[static_cast<std::size_t>((r - 1) * v->csize)];
   QV_NEXT;
 }
@@ -526,16 +546,16 @@ AddK: top = top + pc->k; QV_NEXT;
 SubK: top = top - pc->k; QV_NEXT;
 MulK: top = top * pc->k; QV_NEXT;
 DivK: top = top / pc->k; QV_NEXT;
-VarAddK: *sp++ = top; top = *pc->first + pc->operand; QV_NEXT;
-VarSubK: *sp++ = top; top = *pc->first - pc->operand; QV_NEXT;
-VarMulK: *sp++ = top; top = *pc->first * pc->operand; QV_NEXT;
-VarDivK: *sp++ = top; top = *pc->first / pc->operand; QV_NEXT;
-VarEqK: *sp++ = top; top = *pc->first == pc->operand ? 1 : 0; QV_NEXT;
-VarNeK: *sp++ = top; top = *pc->first != pc->operand ? 1 : 0; QV_NEXT;
-VarLtK: *sp++ = top; top = *pc->first < pc->operand ? 1 : 0; QV_NEXT;
-VarLeK: *sp++ = top; top = *pc->first <= pc->operand ? 1 : 0; QV_NEXT;
-VarGtK: *sp++ = top; top = *pc->first > pc->operand ? 1 : 0; QV_NEXT;
-VarGeK: *sp++ = top; top = *pc->first >= pc->operand ? 1 : 0; QV_NEXT;
+VarAddK: *sp++ = top; VarAddKFirst: top = *pc->first + pc->operand; QV_NEXT;
+VarSubK: *sp++ = top; VarSubKFirst: top = *pc->first - pc->operand; QV_NEXT;
+VarMulK: *sp++ = top; VarMulKFirst: top = *pc->first * pc->operand; QV_NEXT;
+VarDivK: *sp++ = top; VarDivKFirst: top = *pc->first / pc->operand; QV_NEXT;
+VarEqK: *sp++ = top; VarEqKFirst: top = *pc->first == pc->operand ? 1 : 0; QV_NEXT;
+VarNeK: *sp++ = top; VarNeKFirst: top = *pc->first != pc->operand ? 1 : 0; QV_NEXT;
+VarLtK: *sp++ = top; VarLtKFirst: top = *pc->first < pc->operand ? 1 : 0; QV_NEXT;
+VarLeK: *sp++ = top; VarLeKFirst: top = *pc->first <= pc->operand ? 1 : 0; QV_NEXT;
+VarGtK: *sp++ = top; VarGtKFirst: top = *pc->first > pc->operand ? 1 : 0; QV_NEXT;
+VarGeK: *sp++ = top; VarGeKFirst: top = *pc->first >= pc->operand ? 1 : 0; QV_NEXT;
 EqK: top = top == pc->k ? 1 : 0; QV_NEXT;
 NeK: top = top != pc->k ? 1 : 0; QV_NEXT;
 LtK: top = top < pc->k ? 1 : 0; QV_NEXT;
@@ -587,10 +607,12 @@ End:
   // row n as the right operand of an operator; a variable negated.
 Row: __attribute__((unused));
   *sp++ = top;
+RowFirst: __attribute__((unused));
   top = pc->first[n - 1];
   QV_NEXT;
 RowStride: __attribute__((unused));
   *sp++ = top;
+RowStrideFirst: __attribute__((unused));
   top = pc->first[(n - 1) * strideOf(*pc)];
   QV_NEXT;
 RowAdd: __attribute__((unused)); top = top + pc->first[n - 1]; QV_NEXT;
@@ -605,6 +627,7 @@ MulEnd: __attribute__((unused)); top = sp[-1] * top; goto End;
 DivEnd: __attribute__((unused)); top = sp[-1] / top; goto End;
 VarNeg: __attribute__((unused));
   *sp++ = top;
+VarNegFirst: __attribute__((unused));
   top = -*pc->first;
   QV_NEXT;
 #undef QV_NEXT
