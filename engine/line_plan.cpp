@@ -26,6 +26,15 @@ void LinePlanDeleter::operator()(LinePlan* plan) const { delete plan; }
 
 namespace {
 
+// What the line loop takes from the plan: the step, where the statement
+// starts and the line's number (the text's storage and the numbers of the
+// lines may change between runs, never during one).
+void noteWhere(const TextStruct* line, LinePlan& plan) {
+  plan.kind = plan.isIf ? LineStep::Unknown : plan.slot.step;
+  plan.statement = plan.slot.offset >= 0 ? line->text.c_str() + plan.slot.offset : nullptr;
+  plan.lineNumber = line->linenum;
+}
+
 // The line's plan, made on first use and started afresh when the text has
 // changed. The program text cannot change during a run, so one comparison per
 // run will do.
@@ -45,6 +54,7 @@ LinePlan& planFor(TextStruct* line) {
       plan.isReturn = firstpart(t, "return") != 0;
     }
     plan.checkedRun = run;
+    noteWhere(line, plan);
   }
   return plan;
 }
@@ -88,6 +98,7 @@ void DispatchStatementText(TextStruct* line, LinePlan& plan) {
     if (keepsPlan(s.step)) currentPlan = &slot.plan;
     s.handler();
     noteStep(slot);
+    noteWhere(line, plan);
   };
   int start = 0;
   if (known) {

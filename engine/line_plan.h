@@ -132,6 +132,12 @@ struct LinePlan {
   LinePlan* next = nullptr;
   StatementSlot slot;
   std::unique_ptr<IfPlan> ifPlan;  // made for an if line only
+  // For the line loop, set in each run the plan is checked: the step of a
+  // line that is not an if (Unknown for an if), where its statement text
+  // starts and the line's number.
+  LineStep kind = LineStep::Unknown;
+  const char* statement = nullptr;
+  unsigned lineNumber = 0;
 };
 
 // The plan of the line now being dispatched, for the rows whose step keeps one

@@ -199,20 +199,24 @@ void DoCall() {
     TextStruct* onto;   // that line
     if (!plan) {
       DoOne();
-    } else if (plan->isIf) {
-      switch (RunKnownIf(line, *plan)) {
-        case KnownIf::NotKnown: DoOne(); break;
-        case KnownIf::Ran: break;
-        case KnownIf::SkippedPure:
-          after = plan;
-          onto = line;
-          goto straight;
+    } else if (plan->kind == LineStep::Unknown) {
+      if (!plan->isIf) {
+        DoOne();
+      } else {
+        switch (RunKnownIf(line, *plan)) {
+          case KnownIf::NotKnown: DoOne(); break;
+          case KnownIf::Ran: break;
+          case KnownIf::SkippedPure:
+            after = plan;
+            onto = line;
+            goto straight;
+        }
       }
     } else {
       StatementSlot& slot = plan->slot;
-      etext = line->text.c_str() + slot.offset;
-      execline = line->linenum;
-      const LineStep step = slot.step;
+      etext = plan->statement;
+      execline = plan->lineNumber;
+      const LineStep step = plan->kind;
       if (step == LineStep::Assign) {
         // An assignment found ready: a pure program prints nothing, raises
         // nothing and cannot jump.
