@@ -18,8 +18,9 @@
 // - varClearGeneration (variable_store.h), counted by ClearVars: a VarStruct*
 //   found before still points at the live record of that name;
 // - valueStorageMoves (variable_store.h), counted by ValueBlock whenever a
-//   variable's values move to new storage, and by ClearVars: a pointer into
-//   the values found before still points at them.
+//   variable's values move to new storage, by ClearVars, and with every new
+//   compiledGeneration: a pointer into the values found before still points
+//   at them, and an assignment found ready (RunReadyAssignment) still is.
 //
 // A new statement keeps these true by one rule: a variable's values move only
 // through ValueBlock's assignments (which count in valueStorageMoves), and a
