@@ -80,6 +80,10 @@ void countAndPoll() {
   }
 }
 
+// DoOne of the line at etextstruct, with or without the plans (the first line
+// of a subroutine begun after an error runs without: DoOnePlain).
+void DoOnePlain();
+
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
   SkipSpaces(&t);
@@ -191,6 +195,14 @@ void DoCall() {
   Frame frames[kFrames];
   int calls = 0;
   TextStruct* line;
+  if (errnum != 0) [[unlikely]] {
+    // An error raised before the subroutine began (an expression goes on
+    // after an error and may run call( again): the first line runs the plain
+    // way, whose statements look at the error, and the run ends after it.
+    line = etextstruct;
+    DoOnePlain();
+    goto anyway;
+  }
   for (;;) {
     line = etextstruct;
     // Lines that go on to a line linked for this run (the line after them,
@@ -382,9 +394,16 @@ bool PollRunSlow() {
   return dostop != 0;
 }
 
-void DoOne() {
+void DoOne() { DoOneOn(FastPaths()); }
+
+namespace {
+
+void DoOnePlain() { DoOneOn(false); }
+
+}  // namespace
+
+void DoOneOn(bool fast) {
   TextStruct* line = etextstruct;
-  const bool fast = FastPaths();
   if (fast) {
     LinePlan* known = CheckedPlan(line, RunGeneration());
     if (known && RunKnownLine(line, *known)) return;
