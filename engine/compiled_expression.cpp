@@ -444,6 +444,9 @@ bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
   double* sp = st;
   double top = 0;
 #define QV_NEXT goto*(++pc)->go
+// A step that calls a library function never runs in the leaf interpreter.
+#define QV_CALLS_OUT \
+  if constexpr (kLeaf) __builtin_unreachable()
   goto* pc->go;
 Const:
   *sp++ = top;
@@ -494,11 +497,11 @@ DPoly: {
   QV_NEXT;
 }
 Func1:
-  if constexpr (kLeaf) __builtin_unreachable();
+  QV_CALLS_OUT;
   top = CallFunction(pc->arg, top, 0);
   QV_NEXT;
 Func2: {
-  if constexpr (kLeaf) __builtin_unreachable();
+  QV_CALLS_OUT;
   double b = top;
   double a = *--sp;
   if (kFunctions[pc->arg].flags & MayRaise) {
@@ -515,27 +518,12 @@ Func2: {
   QV_NEXT;
 }
 Abs: top = std::fabs(top); QV_NEXT;
-Sqrt:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::sqrt(top);
-  QV_NEXT;
+Sqrt: QV_CALLS_OUT; top = std::sqrt(top); QV_NEXT;
 Sqr: top = top * top; QV_NEXT;
-Sin:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::sin(top);
-  QV_NEXT;
-Cos:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::cos(top);
-  QV_NEXT;
-Ln:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::log(top);
-  QV_NEXT;
-Exp:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::exp(top);
-  QV_NEXT;
+Sin: QV_CALLS_OUT; top = std::sin(top); QV_NEXT;
+Cos: QV_CALLS_OUT; top = std::cos(top); QV_NEXT;
+Ln: QV_CALLS_OUT; top = std::log(top); QV_NEXT;
+Exp: QV_CALLS_OUT; top = std::exp(top); QV_NEXT;
 Floor: top = floorOf(top); QV_NEXT;
 Neg: top = -top; QV_NEXT;
 AddV: top = top + *pc->first; QV_NEXT;
@@ -566,10 +554,7 @@ Add: top = *--sp + top; QV_NEXT;
 Sub: top = *--sp - top; QV_NEXT;
 Mul: top = *--sp * top; QV_NEXT;
 Div: top = *--sp / top; QV_NEXT;
-Pow:
-  if constexpr (kLeaf) __builtin_unreachable();
-  top = std::pow(*--sp, top);
-  QV_NEXT;
+Pow: QV_CALLS_OUT; top = std::pow(*--sp, top); QV_NEXT;
 And: { double a = *--sp; top = (a != 0 && top != 0) ? 1 : 0; QV_NEXT; }
 Or: { double a = *--sp; top = (a != 0 || top != 0) ? 1 : 0; QV_NEXT; }
 Eq: top = *--sp == top ? 1 : 0; QV_NEXT;
@@ -631,6 +616,7 @@ VarNegFirst: __attribute__((unused));
   top = -*pc->first;
   QV_NEXT;
 #undef QV_NEXT
+#undef QV_CALLS_OUT
 decline:
   if constexpr (kPoints) {
     points->next = n;
