@@ -268,6 +268,15 @@ void DoCall() {
           callDepth++;
           etextstruct = slot.plan.head;
           plan = CheckedPlan(etextstruct, run);
+          // The label line does nothing: with nothing counted or polled
+          // after it, the subroutine begins at the line linked after it
+          // (which sets what the label line would have set).
+          if (plan && plan->kind == LineStep::NoOp && plan->nextRun == run && !countOrPoll) {
+            if (TextStruct* const first = etextstruct->nextline) {
+              etextstruct = first;
+              plan = plan->next;
+            }
+          }
           continue;
         }
         RunStep(slot);
