@@ -337,7 +337,8 @@ constexpr bool callsOut(Op op) {
 }
 
 template <bool kPoints, bool kLeaf = false>
-bool runProgram(CompiledExpression& c, double& value, PointSum* points) {
+bool runProgram(CompiledExpression& c, double& value) {
+  PointSum* const points = kPoints ? c.points : nullptr;
   static void* const kStep[] = {
 #define QV_OP_LABEL(name, effect) &&name,
       QV_OPS(QV_OP_LABEL)
@@ -655,18 +656,13 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-bool RunLeafProgram(CompiledExpression& c, double& value) {
-  return runProgram<false, true>(c, value, nullptr);
-}
 
-bool RunFullProgram(CompiledExpression& c, double& value) {
-  return runProgram<false>(c, value, nullptr);
-}
 
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
   if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
   double unused = 0;
-  return runProgram<true>(c, unused, &points);
+  c.points = &points;
+  return runProgram<true>(c, unused);
 }
 
 void CompileExpression(const char* text, int len, CompiledExpression& out) {
@@ -679,4 +675,5 @@ void CompileExpression(const char* text, int len, CompiledExpression& out) {
   out.leaf = true;
   for (const Instr& in : out.code)
     if (callsOut(in.op)) out.leaf = false;
+  out.run = out.leaf ? runProgram<false, true> : runProgram<false>;
 }

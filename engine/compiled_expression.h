@@ -84,6 +84,8 @@ inline constexpr int kMaxCompiledSlots = 1 << 15;
 // Programs needing a deeper stack take the reference path.
 inline constexpr int kMaxCompiledStack = 64;
 
+struct PointSum;
+
 struct CompiledExpression {
   std::string source;     // the text this was compiled from
   std::string_view text;  // source, as the cache's key
@@ -91,6 +93,9 @@ struct CompiledExpression {
   bool fast = false;
   bool leaf = false;      // no step calls a library function
   bool threaded = false;  // each step of code knows the address of its code
+  // The interpreter of this program without points: the leaf one or the full one.
+  bool (*run)(CompiledExpression& c, double& value) = nullptr;
+  PointSum* points = nullptr;  // the sum RunCompiledSum is running
   std::vector<Instr> code;
   std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
@@ -109,11 +114,8 @@ bool ResolveCompiled(CompiledExpression& c);
 // Runs c, resolved for the present valueStorageMoves; false, with nothing
 // changed (value is written only on success), when the reference path must
 // decide. A leaf program (no library calls) has an interpreter of its own.
-bool RunLeafProgram(CompiledExpression& c, double& value);
-bool RunFullProgram(CompiledExpression& c, double& value);
-
 inline bool RunResolved(CompiledExpression& c, double& value) {
-  return c.leaf ? RunLeafProgram(c, value) : RunFullProgram(c, value);
+  return c.run(c, value);
 }
 
 // Compiles text[0 .. len) (NUL at text[len]) into out; out.fast tells whether
