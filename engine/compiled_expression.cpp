@@ -432,10 +432,9 @@ bool runProgram(CompiledExpression& c, double& value) {
   } else {
     // Each step keeps the address of its code in this interpreter (a
     // program is always run by the same one: c.leaf decides).
-    if (!c.threaded) [[unlikely]] {
+    if (!c.code[0].go) [[unlikely]] {
       for (Instr& in : c.code) in.go = kStep[static_cast<int>(in.op)];
       c.code[0].go = firstOf(c.code[0].go);
-      c.threaded = true;
     }
     code = c.code.data();
   }
@@ -668,7 +667,6 @@ bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
 void CompileExpression(const char* text, int len, CompiledExpression& out) {
   Compiler compiler(text, len, out);
   out.resolvedMoves = kNotResolved;
-  out.threaded = false;
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;

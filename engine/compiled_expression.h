@@ -61,7 +61,7 @@ struct Instr {
     const double* first;  // Var and the V operators: the variable's first value, once resolved
   };
   double operand = 0;  // the constant of a Var...K step
-  const void* go = nullptr;  // the address of its code, once threaded (see runProgram)
+  const void* go = nullptr;  // the address of its code, set at the first run (see runProgram)
 };
 
 // A step of a program as a sum over points runs it (see RunCompiledSum): the
@@ -87,25 +87,25 @@ inline constexpr int kMaxCompiledStack = 64;
 struct PointSum;
 
 struct CompiledExpression {
-  std::string source;     // the text this was compiled from
-  std::string_view text;  // source, as the cache's key
-  unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
-  bool fast = false;
-  bool leaf = false;      // no step calls a library function
-  bool threaded = false;  // each step of code knows the address of its code
+  // What a run reads comes first, in one cache line.
   // The interpreter of this program without points: the leaf one or the full one.
   bool (*run)(CompiledExpression& c, double& value) = nullptr;
-  PointSum* points = nullptr;  // the sum RunCompiledSum is running
-  std::vector<Instr> code;
-  std::vector<std::string> names;  // the variables the text names, by slot
   // The records found for names, all of them, while resolvedMoves is the
   // count of value moves (clearing the variables counts as one): records and
   // the values the Var steps point at stay where they are until then.
-  std::vector<VarStruct*> vars;
   unsigned long resolvedMoves = kNotResolved;
+  std::vector<Instr> code;
+  std::vector<VarStruct*> vars;
+  int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
+  bool fast = false;
+  bool leaf = false;      // no step calls a library function
+  unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
+  PointSum* points = nullptr;  // the sum RunCompiledSum is running
+  std::vector<std::string> names;  // the variables the text names, by slot
   std::vector<PointStep> pointCode;  // code made for the points of the latest sum
   int maxStack = 0;
-  int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
+  std::string source;     // the text this was compiled from
+  std::string_view text;  // source, as the cache's key
 };
 
 // Finds the record and the values of every name of c for the present

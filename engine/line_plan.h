@@ -46,16 +46,23 @@
 // What a statement works out from its own text alone (its target name, where
 // its value text starts, the compiled value, the line it jumps to).
 struct StatementPlan {
-  std::string name;      // the target or loop variable
+  // The fields a run of the line reads come first, so that they share a cache
+  // line with the line plan's own (a loop over very many lines is bound by
+  // memory).
   ExpressionHandle value;
+  // While valueStorageMoves is readyMoves, an assignment's value program is
+  // compiled (its handle valid: a new compiledGeneration counts as a move)
+  // and resolved, and its target's first value is known (see
+  // RunReadyAssignment).
+  unsigned long readyMoves = ~0UL;
   // next: the matching for line, call: the label line, found in run number
   // headRun (see RunGeneration).
   TextStruct* head = nullptr;
   unsigned headRun = 0;
-  int valueOffset = 0;   // start of the value text within the statement text
-  int valueLength = 0;   // and its length, to the end of the line
   bool ready = false;
   bool indexed = false;  // the target has an index: the plan is not used
+  int valueOffset = 0;   // start of the value text within the statement text
+  int valueLength = 0;   // and its length, to the end of the line
 
   // The variable of that name, or null; the record found is kept until the
   // variables are cleared (names are unique, and only clearing removes one).
@@ -65,12 +72,6 @@ struct StatementPlan {
     varGeneration = varClearGeneration;
     return var;
   }
-
-  // While valueStorageMoves is readyMoves, an assignment's value program is
-  // compiled (its handle valid: a new compiledGeneration counts as a move)
-  // and resolved, and its target's first value is known (see
-  // RunReadyAssignment).
-  unsigned long readyMoves = ~0UL;
 
   // The first value found last, for an assignment found ready.
   double* readyTarget() const { return first; }
@@ -90,10 +91,13 @@ struct StatementPlan {
   }
 
  private:
-  VarStruct* var = nullptr;
   double* first = nullptr;
+  VarStruct* var = nullptr;
   unsigned long firstMoves = 0;
   unsigned varGeneration = 0;
+
+ public:
+  std::string name;  // the target or loop variable
 };
 
 // The condition of an if line: where it starts and ends, and where the
@@ -121,24 +125,25 @@ struct StatementSlot {
 // valid only while `text` equals the line's text. A line has one statement
 // text: where it starts depends on the text alone.
 struct LinePlan {
-  std::string text;
-  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
-  int lead = 0;             // blanks before the statement
+  // For the line loop, set in each run the plan is checked: the step of a
+  // line that is not an if (Unknown for an if), where its statement text
+  // starts and the line's number. They and the link to the next line come
+  // first (see StatementPlan).
+  LineStep kind = LineStep::Unknown;
   bool isIf = false;        // the statement is an if
   bool isReturn = false;    // the line begins with "return" (after blanks)
+  unsigned lineNumber = 0;
+  const char* statement = nullptr;
   // What the line loop found for the next line: in run number nextRun, a line
   // that is not a return, with its plan; in run number returnRun, a return.
   unsigned nextRun = 0;
   unsigned returnRun = 0;
   LinePlan* next = nullptr;
+  unsigned checkedRun = 0;  // the run in which text was last compared with the line's
+  int lead = 0;             // blanks before the statement
   StatementSlot slot;
   std::unique_ptr<IfPlan> ifPlan;  // made for an if line only
-  // For the line loop, set in each run the plan is checked: the step of a
-  // line that is not an if (Unknown for an if), where its statement text
-  // starts and the line's number.
-  LineStep kind = LineStep::Unknown;
-  const char* statement = nullptr;
-  unsigned lineNumber = 0;
+  std::string text;
 };
 
 // The plan of the line now being dispatched, for the rows whose step keeps one
