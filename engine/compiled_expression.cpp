@@ -317,13 +317,6 @@ inline long indexIn(double x, unsigned limit) {
 inline long strideOf(const PointStep& step) { return step.stride; }
 inline long strideOf(const Instr&) { return 1; }
 
-// Each step jumps straight to the next one's code; the top of the stack is
-// kept in `top`, the values under it in st[0 .. sp). Without kPoints the steps
-// are c.code's, found by operator. With kPoints they are c.pointCode's, made
-// from c.code for the sum (see below) with each step's code address in it;
-// End sums the square and starts the program again at the next point. The
-// point and the sum are kept in locals and written back to *points on every
-// way out.
 // The steps that call a library function. A program with none of them is a
 // leaf: its interpreter calls nothing, so it saves no registers on entry.
 constexpr bool callsOut(Op op) {
@@ -336,6 +329,13 @@ constexpr bool callsOut(Op op) {
   }
 }
 
+// Each step jumps straight to the next one's code, whose address it keeps;
+// the top of the stack is kept in `top`, the values under it in st[0 .. sp).
+// Without kPoints the steps are c.code's, given their addresses at the first
+// run. With kPoints they are c.pointCode's, made from c.code for the sum (see
+// below); End sums the square and starts the program again at the next point.
+// The point and the sum are kept in locals and written back to *points on
+// every way out. With kLeaf no step calls a library function.
 template <bool kPoints, bool kLeaf = false>
 bool runProgram(CompiledExpression& c, double& value) {
   PointSum* const points = kPoints ? c.points : nullptr;
@@ -431,7 +431,7 @@ bool runProgram(CompiledExpression& c, double& value) {
     code = steps.data();
   } else {
     // Each step keeps the address of its code in this interpreter (a
-    // program is always run by the same one: c.leaf decides).
+    // program is always run by the same one: c.run).
     if (!c.code[0].go) [[unlikely]] {
       for (Instr& in : c.code) in.go = kStep[static_cast<int>(in.op)];
       c.code[0].go = firstOf(c.code[0].go);
@@ -655,8 +655,6 @@ bool ResolveCompiled(CompiledExpression& c) {
   return true;
 }
 
-
-
 bool RunCompiledSum(CompiledExpression& c, PointSum& points) {
   if (!ResolveCompiled(c) || !DepthAllows(c)) return false;
   double unused = 0;
@@ -670,8 +668,8 @@ void CompileExpression(const char* text, int len, CompiledExpression& out) {
   // A program nested deeper than any evaluation may go is never run: the
   // reference path reports the nesting.
   out.fast = compiler.compile() && out.maxDepth <= kMaxTotalFactorNesting;
-  out.leaf = true;
+  bool leaf = true;
   for (const Instr& in : out.code)
-    if (callsOut(in.op)) out.leaf = false;
-  out.run = out.leaf ? runProgram<false, true> : runProgram<false>;
+    if (callsOut(in.op)) leaf = false;
+  out.run = leaf ? runProgram<false, true> : runProgram<false>;
 }

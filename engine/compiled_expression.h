@@ -88,7 +88,8 @@ struct PointSum;
 
 struct CompiledExpression {
   // What a run reads comes first, in one cache line.
-  // The interpreter of this program without points: the leaf one or the full one.
+  // The interpreter of this program without points: the leaf one (no step
+  // calls a library function) or the full one.
   bool (*run)(CompiledExpression& c, double& value) = nullptr;
   // The records found for names, all of them, while resolvedMoves is the
   // count of value moves (clearing the variables counts as one): records and
@@ -98,7 +99,6 @@ struct CompiledExpression {
   std::vector<VarStruct*> vars;
   int maxDepth = 0;  // deepest factor nesting, checked against the overall limit
   bool fast = false;
-  bool leaf = false;      // no step calls a library function
   unsigned holders = 0;   // the cache and the handles that hold this (HoldCompiled)
   PointSum* points = nullptr;  // the sum RunCompiledSum is running
   std::vector<std::string> names;  // the variables the text names, by slot

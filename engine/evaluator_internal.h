@@ -66,6 +66,15 @@ inline bool DepthAllows(const CompiledExpression& c) {
   const int depth = CurrentFactorDepth();
   return depth == 0 || c.maxDepth <= kMaxTotalFactorNesting - depth;
 }
+// The compiled program of a kept text when it may run by RunResolved now: the
+// handle is valid, its program resolved for the present valueStorageMoves
+// (only a fast program is ever resolved) and allowed at the present depth;
+// null otherwise. Running it (a pure program) changes none of that.
+inline CompiledExpression* ReadyProgram(const ExpressionHandle& handle) {
+  if (handle.generation != compiledGeneration) return nullptr;
+  CompiledExpression* c = handle.expr;
+  return c->resolvedMoves == valueStorageMoves && DepthAllows(*c) ? c : nullptr;
+}
 // Runs a compiled text; false, with nothing changed, when the reference path must decide.
 inline bool RunCompiled(CompiledExpression& c, double& value) {
   if (c.resolvedMoves != valueStorageMoves && !ResolveCompiled(c)) return false;

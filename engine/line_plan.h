@@ -51,9 +51,8 @@ struct StatementPlan {
   // memory).
   ExpressionHandle value;
   // While valueStorageMoves is readyMoves, an assignment's value program is
-  // compiled (its handle valid: a new compiledGeneration counts as a move)
-  // and resolved, and its target's first value is known (see
-  // RunReadyAssignment).
+  // ready (ReadyProgram; a new compiledGeneration counts as a move) and its
+  // target's first value is known (see RunReadyAssignment).
   unsigned long readyMoves = ~0UL;
   // next: the matching for line, call: the label line, found in run number
   // headRun (see RunGeneration).
@@ -185,21 +184,11 @@ void KeepPlanForLink(TextStruct* line);
 TextStruct* IndexedLabel(const char* name);
 
 // An assignment to a plain name whose plan is ready, as DoAssign does it:
-// evaluate, then set or create the variable. While no value has moved since
-// the target was found, and the value's program is compiled and resolved, the
-// program runs straight into the target: a pure program moves nothing and
-// raises nothing.
-[[gnu::always_inline]] inline void AssignPlanned(StatementPlan& plan) {
+// evaluate, then set or create the variable. Afterwards the plan is found
+// ready when its value's program is compiled and resolved and its target
+// found, so that the next runs may take RunReadyAssignment.
+inline void AssignPlanned(StatementPlan& plan) {
   done = 1;
-  if (double* target = plan.knownFirstValue();
-      target && plan.value.generation == compiledGeneration) {
-    CompiledExpression& c = *plan.value.expr;
-    double v;
-    if (c.resolvedMoves == valueStorageMoves && DepthAllows(c) && RunResolved(c, v)) {
-      *target = v;
-      return;
-    }
-  }
   double v = 0;
   EvaluateKept(std::string_view(etext + plan.valueOffset, static_cast<std::size_t>(plan.valueLength)),
                plan.value, v);
@@ -208,24 +197,16 @@ TextStruct* IndexedLabel(const char* name);
     *first = v;
   else
     SetSimpleVar(plan.name, v);
+  if (plan.knownFirstValue() && ReadyProgram(plan.value)) plan.readyMoves = valueStorageMoves;
 }
 
-// An assignment whose plan was found ready (NoteAssignmentReady) while nothing
+// An assignment whose plan was found ready (AssignPlanned) while nothing
 // has moved since: runs its value's program straight into the target. False,
 // with nothing done, when it must take AssignPlanned.
 [[gnu::always_inline]] inline bool RunReadyAssignment(StatementPlan& plan) {
   if (plan.readyMoves != valueStorageMoves) return false;
   CompiledExpression& c = *plan.value.expr;
   return DepthAllows(c) && RunResolved(c, *plan.readyTarget());
-}
-
-// After AssignPlanned: whether its value's program is compiled and resolved
-// and its target found, so that the next runs may take RunReadyAssignment.
-inline void NoteAssignmentReady(StatementPlan& plan) {
-  if (plan.knownFirstValue() && plan.value.generation == compiledGeneration &&
-      plan.value.expr->resolvedMoves == valueStorageMoves) {
-    plan.readyMoves = valueStorageMoves;
-  }
 }
 
 // A next whose plan knows its variable and, from this run, its for line: the
@@ -262,17 +243,14 @@ inline void NextPlanned(StatementPlan& plan) {
 // is run here; anything else is left to DoIf.
 enum class Condition { False, FalsePure, True };
 [[gnu::always_inline]] inline Condition PlannedCondition(IfPlan& plan) {
-  if (plan.condition.generation == compiledGeneration) {
-    CompiledExpression& c = *plan.condition.expr;
-    double v;
-    if (c.resolvedMoves == valueStorageMoves && DepthAllows(c) && RunResolved(c, v)) {
-      if (v == 0) {
-        done = 1;
-        return Condition::FalsePure;
-      }
-      etext += plan.statementStart;
-      return Condition::True;
+  double v;
+  if (CompiledExpression* c = ReadyProgram(plan.condition); c && RunResolved(*c, v)) {
+    if (v == 0) {
+      done = 1;
+      return Condition::FalsePure;
     }
+    etext += plan.statementStart;
+    return Condition::True;
   }
   return DoIf(plan) ? Condition::True : Condition::False;
 }
@@ -287,7 +265,6 @@ enum class Condition { False, FalsePure, True };
         return;
       }
       AssignPlanned(slot.plan);
-      NoteAssignmentReady(slot.plan);
       return;
     case LineStep::Call:
       // The label line found in this run (DoCallStatement keeps it).

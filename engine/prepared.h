@@ -59,16 +59,9 @@ class KeptExpression {
     return value;
   }
 
-  // The compiled program when evaluate would run it by RunResolved now: the
-  // handle is valid and its program fast, resolved for the present
-  // valueStorageMoves and allowed at the present depth; null otherwise. It
-  // stays ready while compiledGeneration, valueStorageMoves and the depth stay
-  // as they were, which running it (a pure program) cannot change.
-  CompiledExpression* readyProgram() const {
-    if (m_handle.generation != compiledGeneration) return nullptr;
-    CompiledExpression* c = m_handle.expr;
-    return c->fast && c->resolvedMoves == valueStorageMoves && DepthAllows(*c) ? c : nullptr;
-  }
+  // The compiled program when evaluate would run it by RunResolved now
+  // (ReadyProgram); null otherwise.
+  CompiledExpression* readyProgram() const { return ReadyProgram(m_handle); }
 
   // Sums over points by the compiled program, storing each point's number in
   // index, for as long as the program runs (see RunCompiled); false when it

@@ -80,9 +80,9 @@ void countAndPoll() {
   }
 }
 
-// DoOne of the line at etextstruct, with or without the plans (the first line
-// of a subroutine begun after an error runs without: DoOnePlain).
-void DoOnePlain();
+// DoOne of the line at etextstruct, with the plans or without them (the
+// first line of a subroutine begun after an error runs without).
+void DoOneOn(bool fast);
 
 bool beginsWithReturn(const TextStruct* line) {
   const char* t = line->text.c_str();
@@ -200,7 +200,7 @@ void DoCall() {
     // after an error and may run call( again): the first line runs the plain
     // way, whose statements look at the error, and the run ends after it.
     line = etextstruct;
-    DoOnePlain();
+    DoOneOn(false);
     goto anyway;
   }
   for (;;) {
@@ -239,7 +239,6 @@ void DoCall() {
           goto straight;
         }
         AssignPlanned(slot.plan);
-        NoteAssignmentReady(slot.plan);
       } else if (step == LineStep::Next) {
         if (VarStruct* v = PlannedLoopVariable(slot.plan, run)) [[likely]] {
           done = 1;
@@ -407,10 +406,6 @@ void DoOne() { DoOneOn(FastPaths()); }
 
 namespace {
 
-void DoOnePlain() { DoOneOn(false); }
-
-}  // namespace
-
 void DoOneOn(bool fast) {
   TextStruct* line = etextstruct;
   if (fast) {
@@ -444,6 +439,8 @@ void DoOneOn(bool fast) {
   }
   DispatchRemembering(line);
 }
+
+}  // namespace
 
 void RunSubroutine(const char* labelName) { RunSubroutineFrom(FindLabel(labelName)); }
 

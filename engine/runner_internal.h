@@ -15,5 +15,3 @@ struct TextStruct;
 // the table (DispatchStatementAt). The plain loop uses it for every line; the
 // line plans for a line met for the first time in a run.
 void RunLineUnplanned(TextStruct* line, bool byFirstByte);
-// DoOne with the plans (fast: as FastPaths says) or without them.
-void DoOneOn(bool fast);
